@@ -1,0 +1,2 @@
+// Anchors the resource objects of the assets library.
+void veloraAssetsAnchor() {}

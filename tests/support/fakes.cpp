@@ -1,0 +1,78 @@
+#include "fakes.h"
+
+#include <QTest>
+
+namespace velora::test {
+
+void FakePacer::yield() {
+    ++yields;
+    ++depth;
+    maxDepth = std::max(maxDepth, depth);
+    clock += yieldAdvancesMs;
+    if (processEvents)
+        QCoreApplication::processEvents();
+    if (onYield)
+        onYield(yields);
+    --depth;
+}
+
+void FakePacer::sleepMs(int ms) {
+    sleeps.append(ms);
+    clock += ms;
+}
+
+double ScriptedRandom::fraction() {
+    ++draws;
+    if (!script.empty()) {
+        const double f = script.front();
+        script.pop_front();
+        return f;
+    }
+    if (fallback)
+        return fallback();
+    qFatal("ScriptedRandom: the script ran out at draw %d", draws);
+    return 0;
+}
+
+bool RecordingSound::play(const QByteArray& wav, bool loop) {
+    played.append({wav, loop});
+    return !wav.isEmpty();
+}
+
+QString MemorySettings::read(const QString& app, const QString& section, const QString& key) {
+    return values.value(path(app, section, key));
+}
+
+bool MemorySettings::write(const QString& app, const QString& section, const QString& key, const QString& value) {
+    const QString p = path(app, section, key);
+    writes.append(p);
+    if (refused.contains(p))
+        return false;
+    values.insert(p, value);
+    return true;
+}
+
+void RecordingDialogs::information(QWidget*, const QString& title, const QString& text) {
+    boxes.append({"information", title, text});
+    if (onBox)
+        onBox(boxes.last());
+}
+
+void RecordingDialogs::plain(QWidget*, const QString& title, const QString& text) {
+    boxes.append({"plain", title, text});
+    if (onBox)
+        onBox(boxes.last());
+}
+
+bool RecordingDialogs::askYesNo(QWidget*, const QString& title, const QString& text) {
+    boxes.append({"yesno", title, text});
+    if (onBox)
+        onBox(boxes.last());
+    if (answers.empty())
+        return false;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+} // namespace velora::test

@@ -1,0 +1,118 @@
+#pragma once
+// Test doubles for the platform services. Time belongs to FakePacer: nothing here sleeps for real.
+
+#include "platform/services.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+namespace velora::test {
+
+class FakePacer : public Pacer {
+public:
+    void yield() override;
+    void sleepMs(int ms) override;
+    qint64 nowMs() override { return clock; }
+
+    qint64 clock = 0;
+    int yields = 0;
+    QList<int> sleeps;
+    bool processEvents = true;    // deliver pending events (posted and queued) at each yield
+    qint64 yieldAdvancesMs = 0;   // fake time that passes at each yield
+    // Runs at every yield (after the clock moves); the argument is the yield's number, from 1.
+    std::function<void(int)> onYield;
+    int depth = 0;
+    int maxDepth = 0;
+};
+
+class ScriptedRandom : public RandomSource {
+public:
+    double fraction() override;
+    void reseed() override { ++reseeds; }
+    std::deque<double> script;
+    std::function<double()> fallback; // used when the script is empty; without one an empty script fails
+    int draws = 0;
+    int reseeds = 0;
+};
+
+class RecordingSound : public SoundOut {
+public:
+    bool play(const QByteArray& wav, bool loop) override;
+    void stop() override { stops++; }
+    struct Played {
+        QByteArray wav;
+        bool loop;
+    };
+    QList<Played> played;
+    int stops = 0;
+};
+
+class MemorySettings : public SettingsStore {
+public:
+    QString read(const QString& app, const QString& section, const QString& key) override;
+    bool write(const QString& app, const QString& section, const QString& key, const QString& value) override;
+    bool flush(const QString&) override { return !failFlush; }
+    static QString path(const QString& app, const QString& section, const QString& key) {
+        return app + "/" + section + "/" + key;
+    }
+    QMap<QString, QString> values;
+    QSet<QString> refused; // paths whose write fails
+    QStringList writes;    // paths in write order
+    bool failFlush = false;
+};
+
+class RecordingDialogs : public Dialogs {
+public:
+    struct Box {
+        QString kind, title, text;
+    };
+    void information(QWidget*, const QString& title, const QString& text) override;
+    void plain(QWidget*, const QString& title, const QString& text) override;
+    bool askYesNo(QWidget*, const QString& title, const QString& text) override;
+    QList<Box> boxes;
+    std::deque<bool> answers; // for askYesNo; No when empty
+    std::function<void(const Box&)> onBox;
+};
+
+class FakeDisplay : public Display {
+public:
+    int logicalDpiX() override { return dpi; }
+    bool switchMode(int w, int h) override {
+        modes.append({w, h});
+        return true;
+    }
+    int dpi = 96;
+    QList<QPair<int, int>> modes;
+};
+
+class FakeShell : public Shell {
+public:
+    bool openLink(const QUrl& url) override {
+        links.append(url);
+        return openResult;
+    }
+    bool isConnected() override { return connected; }
+    QList<QUrl> links;
+    bool connected = true;
+    bool openResult = true;
+};
+
+// One of each, wired into a Services struct.
+struct FakeServices {
+    FakePacer pacer;
+    ScriptedRandom random;
+    RecordingSound sound;
+    MemorySettings settings;
+    RecordingDialogs dialogs;
+    FakeDisplay display;
+    FakeShell shell;
+    Services services() { return Services{pacer, random, sound, settings, dialogs, display, shell}; }
+};
+
+} // namespace velora::test
