@@ -1,5 +1,72 @@
+#include "art/art.h"
+#include "game/vel.h"
+#include "platform/realservices.h"
+
 #include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+struct NullSound : velora::SoundOut {
+    bool play(const QByteArray&, bool) override { return false; }
+    void stop() override {}
+};
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+}
+
+// SIGTERM, SIGINT and SIGHUP become close requests of the game window, handled on the UI thread.
+void routeSignalsTo(velora::Vel& vel) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &vel);
+    QObject::connect(notifier, &QSocketNotifier::activated, &vel, [&vel] {
+        char buf[16];
+        [[maybe_unused]] auto n = ::read(signalPipe[0], buf, sizeof buf);
+        vel.requestClose();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(s, &sa, nullptr);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    QApplication::setAttribute(Qt::AA_Use96Dpi, false);
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName("Velora");
+    QApplication::setOrganizationName("Velora");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    velora::art::load();
+
+    velora::EventPacer pacer;
+    velora::SystemRandom random;
+    NullSound sound;
+    velora::IniSettings settings;
+    velora::BoxDialogs dialogs;
+    velora::ScreenDisplay display;
+    velora::DesktopShell shell;
+    const velora::Services services{pacer, random, sound, settings, dialogs, display, shell};
+
+    velora::Vel vel(services);
+    routeSignalsTo(vel);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &vel,
+                     [&vel](QSessionManager&) { vel.requestClose(); });
+    if (!vel.Form_Load())
+        return 0;
+    return app.exec();
 }

@@ -1,0 +1,29 @@
+#include "game/vel.h"
+
+namespace velora {
+
+void Vel::Form_KeyPress(qint16& KeyAscii) {
+    if (series.freespinmode)
+        return;
+    if (qint32(linebet) * numlines > player.bank) {
+        playSound(114);
+        meters.pannomoney->show();
+        setFocus();
+        return;
+    }
+    buttons.autoplayon->setEnabled(false);
+    ++keycount;
+    if (keycount > 1)
+        return;
+    if (KeyAscii == 32) {
+        if (SSCommand* b = currentBetButton())
+            b->press();
+        keycount = 0;
+    } else {
+        KeyAscii = 32;
+        keycount = 0;
+    }
+    buttons.autoplayon->setEnabled(true);
+}
+
+} // namespace velora

@@ -1,0 +1,98 @@
+#include "game/vel.h"
+
+#include "game/surface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace velora {
+
+Vel::Vel(const Services& services, QWidget* parent)
+    : QMainWindow(parent), sounds(services.sound), svc(services) {
+    buildLayout();
+    connectHandlers();
+    qApp->installEventFilter(this);
+}
+
+Vel::~Vel() { qApp->removeEventFilter(this); }
+
+void Vel::connectHandlers() {
+    for (int i = 1; i <= 6; ++i)
+        connect(buttons.play[i], &SSCommand::Click, this, [this, i] { play_Click(i); });
+    for (int i = 1; i <= 5; ++i)
+        connect(buttons.payline[i], &SSCommand::Click, this, [this, i] { payline_Click(i); });
+    connect(buttons.autoplayon, &SSCommand::Click, this, &Vel::autoplayon_Click);
+    connect(buttons.autoplayoff, &SSCommand::Click, this, &Vel::autoplayoff_Click);
+    connect(buttons.COINSIN, &SSCommand::Click, this, &Vel::COINSIN_Click);
+    connect(buttons.notes, &SSCommand::Click, this, &Vel::notes_Click);
+    connect(buttons.doublebutton, &SSCommand::Click, this, &Vel::doublebutton_Click);
+    connect(buttons.takewin, &SSCommand::Click, this, &Vel::takewin_Click);
+    connect(buttons.Btnreturn2game, &SSCommand::Click, this, &Vel::Btnreturn2game_Click);
+    connect(gamble.betred, &SSCommand::Click, this, &Vel::betred_Click);
+    connect(gamble.betblack, &SSCommand::Click, this, &Vel::betblack_Click);
+    connect(gamble.cancelbet, &SSCommand::Click, this, &Vel::cancelbet_Click);
+    for (int i = 1; i <= 4; ++i)
+        connect(gamble.suitbet[i], &SSCommand::Click, this, [this, i] { suitbet_Click(i); });
+    for (int i = 1; i <= 26; ++i)
+        connect(markers.lin[i], &VImage::MouseMove, this, [this, i] { lin_MouseMove(i); });
+
+    connect(&timers.tmrlineflash, &QTimer::timeout, this, &Vel::tmrlineflash_Timer);
+    connect(&timers.Timerscatters, &QTimer::timeout, this, &Vel::Timerscatters_Timer);
+    connect(&timers.Timer4, &QTimer::timeout, this, &Vel::Timer4_Timer);
+    connect(&timers.timerwild, &QTimer::timeout, this, &Vel::timerwild_Timer);
+    connect(&timers.Timerwincounter, &QTimer::timeout, this, &Vel::Timerwincounter_Timer);
+    connect(&timers.Timerrespin, &QTimer::timeout, this, &Vel::Timerrespin_Timer);
+    connect(&timers.tmrautospin, &QTimer::timeout, this, &Vel::tmrautospin_Timer);
+
+    connect(menus.mnuabout, &QAction::triggered, this, &Vel::mnuabout_Click);
+    connect(menus.mnuptble, &QAction::triggered, this, &Vel::mnuptble_Click);
+    connect(menus.Mnupaylines, &QAction::triggered, this, &Vel::Mnupaylines_Click);
+    connect(menus.mnuplayer, &QAction::triggered, this, &Vel::mnuplayer_Click);
+    connect(menus.mnuexit, &QAction::triggered, this, &Vel::mnuexit_Click);
+}
+
+void Vel::refreshLines() { surface->update(); }
+
+void Vel::playSound(int id) { sounds.play(id, player.soundonoff); }
+
+SSCommand* Vel::currentBetButton() const {
+    switch (linebet) {
+    case 1: return buttons.play[1];
+    case 2: return buttons.play[2];
+    case 3: return buttons.play[3];
+    case 5: return buttons.play[4];
+    case 10: return buttons.play[5];
+    case 20: return buttons.play[6];
+    default: return nullptr;
+    }
+}
+
+bool Vel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && KeyPreview && isActiveWindow() && !unloaded) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this && w->isWindow() == (w == this)) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            if (!text.isEmpty() && text.at(0).unicode() < 0x8000) {
+                qint16 KeyAscii = qint16(text.at(0).unicode());
+                Form_KeyPress(KeyAscii);
+                // The key goes on to the focused control; the game's buttons ignore the space themselves.
+                return KeyAscii == 0;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Vel::closeEvent(QCloseEvent* e) {
+    if (unloaded) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    requestClose();
+}
+
+} // namespace velora

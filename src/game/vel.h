@@ -1,0 +1,234 @@
+#pragma once
+// The game window: it owns every control, timer and per-game state of the machine. Its handlers live in the
+// folder of the subsystem they belong to (game/, spin/, presentation/, gamble/, viewer/, windows/).
+
+#include "game/playerrecord.h"
+#include "game/soundbank.h"
+#include "spin/series.h"
+#include "platform/controls.h"
+#include "platform/services.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+
+class QAction;
+
+namespace velora {
+
+class Surface;
+
+// One straight line segment drawn on the window's surface, beneath every control that is a window of its own.
+class LineShape {
+public:
+    int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // twips
+    QColor BorderColor = Qt::black;
+    bool Visible = false;
+    int BorderWidth = 10; // pixels
+};
+
+// The module-wide state shared by the game window and the options window.
+struct ModVEL {
+    QString playernumber;
+    PlayerRecord player;
+    qint16 blinkphase = 0;
+    qint32 screendpi = 0;
+};
+
+struct ReelArea {
+    std::array<PictureBox*, 6> Picture{}; // reel windows 1..5
+    std::array<VImage*, 6> reel{};        // strips 1..5
+    std::array<PictureBox*, 16> flasher{}; // highlight boxes 1..15
+};
+
+struct Meters {
+    VLabel* PANELBANK = nullptr;
+    VLabel* Lblcredit = nullptr;
+    VLabel* LABWIN = nullptr;
+    VLabel* lblwin = nullptr;
+    PictureBox* LABLASTBET = nullptr;
+    VLabel* lbllast = nullptr;
+    PictureBox* LABTHISWIN = nullptr;
+    VLabel* Lblcurrentwin = nullptr;
+    VLabel* spinsleft = nullptr;
+    SSPanel* pannomoney = nullptr;
+};
+
+struct GameButtons {
+    std::array<SSCommand*, 6> payline{}; // 1..5
+    SSCommand* autoplayon = nullptr;
+    SSCommand* autoplayoff = nullptr;
+    SSCommand* COINSIN = nullptr;
+    SSCommand* doublebutton = nullptr;
+    std::array<SSCommand*, 7> play{}; // 1..6
+    SSCommand* notes = nullptr;
+    SSCommand* takewin = nullptr;
+    SSCommand* Btnreturn2game = nullptr;
+};
+
+struct Markers {
+    std::array<VImage*, 27> lin{};     // 1..26
+    std::array<LineShape, 7> Lineflash{}; // 1..6
+};
+
+struct GamblePanel {
+    PictureBox* pandouble = nullptr;
+    VLabel* risklab = nullptr;
+    VLabel* lblsuit = nullptr;
+    VLabel* lblblackred = nullptr;
+    std::array<SSCommand*, 5> suitbet{}; // 1..4
+    VImage* piccardholder = nullptr;
+    SSCommand* betred = nullptr;
+    SSCommand* cancelbet = nullptr;
+    SSCommand* betblack = nullptr;
+    std::array<SSCommand*, 6> historypic{}; // 1..5
+    VLabel* Lblpasthistory = nullptr;
+    VImage* gamblewin = nullptr;
+    VImage* gamblelose = nullptr;
+};
+
+struct Timers {
+    QTimer tmrlineflash, Timerscatters, Timer4, timerwild, Timerwincounter, Timerrespin, tmrautospin;
+};
+
+struct ImageLists {
+    ImageList linepics, ImageList1, ImageList2, imagelistcards;
+};
+
+struct Menus {
+    QAction* mnuabout = nullptr;
+    QAction* mnuptble = nullptr;
+    QAction* Mnupaylines = nullptr;
+    QAction* mnuplayer = nullptr;
+    QAction* mnuexit = nullptr;
+};
+
+enum class SideWindow { About, Paytable, Options };
+
+class Vel : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Vel(const Services& services, QWidget* parent = nullptr);
+    ~Vel() override;
+
+    // Start-up. Returns false when the program must end at once (the screen density is refused).
+    bool Form_Load();
+    bool IsScreenFontSmall();
+
+    // Shut-down
+    void Form_QueryUnload();
+    void mnuexit_Click();
+    bool shutDownStarted() const { return closing; }
+    bool isUnloaded() const { return unloaded; }
+    // A close request from outside (signal, end of the session): closes now, or when the running spin ends.
+    void requestClose();
+
+    // Credit
+    void COINSIN_Click();
+    void notes_Click();
+    void refreshCreditMeters();
+
+    // Keys
+    void Form_KeyPress(qint16& KeyAscii);
+    bool KeyPreview = true;
+    qint16 keycount = 0;
+
+    // Menus
+    void mnuabout_Click();
+    void mnuptble_Click();
+    void mnuplayer_Click();
+    void Mnupaylines_Click();
+    // Disables the game window and shows a side window without blocking.
+    void openSideWindow(SideWindow which);
+
+    // Spin engine
+    void play_Click(int Index);
+    void payline_Click(int Index);
+    void autoplayon_Click();
+    void autoplayoff_Click();
+    // The bet button of the current line bet.
+    SSCommand* currentBetButton() const;
+
+    // Presentation
+    void takewin_Click();
+    void tmrlineflash_Timer();
+    void Timerscatters_Timer();
+    void Timer4_Timer();
+    void timerwild_Timer();
+    void Timerwincounter_Timer();
+    void Timerrespin_Timer();
+    void tmrautospin_Timer();
+
+    // Gamble
+    void doublebutton_Click();
+    void cancelbet_Click();
+    void betred_Click();
+    void betblack_Click();
+    void suitbet_Click(int Index);
+
+    // Payline viewer
+    void Btnreturn2game_Click();
+    void lin_MouseMove(int Index);
+
+    // The window's controls and state, open to the handlers of every subsystem.
+    ReelArea reels;
+    Meters meters;
+    GameButtons buttons;
+    Markers markers;
+    GamblePanel gamble;
+    Timers timers;
+    ImageLists lists;
+    Menus menus;
+
+    ModVEL mod;
+    PlayerRecord& player = mod.player;
+    SoundBank sounds;
+    Services svc;
+
+    FreeSpinSeries series;
+
+    qint16 numlines = 0;
+    qint16 linebet = 0;
+
+    // Set from the first step of a bet button's handler to its end: a second spin never starts inside it.
+    bool spinRunning = false;
+
+    // Repaints the line segments after a handler changed them.
+    void refreshLines();
+    // Starts a timer unless it is already running.
+    static void startTimer(QTimer& t) {
+        if (!t.isActive())
+            t.start();
+    }
+    void playSound(int id);
+
+signals:
+    // The shut-down has saved the record and unloaded the window; the program ends.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildGamblePanel(QWidget* surface);
+    void connectHandlers();
+    void shutDownSteps();
+    void settleOpenAmounts();
+
+public:
+    // Ends a spin's extent: a close that arrived during the spin takes effect now.
+    void finishSpinExtent();
+
+private:
+
+    Surface* surface = nullptr;
+    bool closing = false;
+    bool closePending = false;
+    bool exitUnloading = false;
+    bool unloaded = false;
+};
+
+} // namespace velora

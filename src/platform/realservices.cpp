@@ -1,0 +1,118 @@
+#include "platform/realservices.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QNetworkInformation>
+#include <QNetworkInterface>
+#include <QScreen>
+#include <QSettings>
+#include <QThread>
+#include <QWidget>
+
+namespace velora {
+
+EventPacer::EventPacer() { clock.start(); }
+
+void EventPacer::yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void EventPacer::sleepMs(int ms) {
+    // The game blocks here between reel frames; paint what changed first so each frame reaches the screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->repaint();
+    if (ms > 0)
+        QThread::msleep(ulong(ms));
+}
+
+SystemRandom::SystemRandom() {
+    std::random_device rd;
+    std::seed_seq seq{rd(), rd(), rd(), rd()};
+    engine.seed(seq);
+}
+
+double SystemRandom::fraction() { return double(engine() >> 11) * 0x1.0p-53; }
+
+IniSettings::IniSettings(QString organization) : org(std::move(organization)) {}
+
+IniSettings::~IniSettings() {
+    for (QSettings* s : stores) {
+        s->sync();
+        delete s;
+    }
+}
+
+QSettings& IniSettings::store(const QString& app) {
+    auto it = stores.find(app);
+    if (it == stores.end()) {
+        auto* s = new QSettings(QSettings::IniFormat, QSettings::UserScope, org, app);
+        s->setFallbacksEnabled(false);
+        it = stores.insert(app, s);
+    }
+    return **it;
+}
+
+QString IniSettings::read(const QString& app, const QString& section, const QString& key) {
+    QSettings& s = store(app);
+    const QVariant v = s.value(section + "/" + key);
+    return v.typeId() == QMetaType::QString || v.canConvert<QString>() ? v.toString() : QString();
+}
+
+bool IniSettings::write(const QString& app, const QString& section, const QString& key, const QString& value) {
+    QSettings& s = store(app);
+    if (!s.isWritable())
+        return false;
+    s.setValue(section + "/" + key, value);
+    return true;
+}
+
+bool IniSettings::flush(const QString& app) {
+    QSettings& s = store(app);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+void BoxDialogs::information(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void BoxDialogs::plain(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool BoxDialogs::askYesNo(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+int ScreenDisplay::logicalDpiX() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? qRound(s->logicalDotsPerInchX()) : 0;
+}
+
+bool DesktopShell::openLink(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != "http" && scheme != "https" && scheme != "mailto"))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+bool DesktopShell::isConnected() {
+    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+        if (auto* info = QNetworkInformation::instance())
+            return info->reachability() == QNetworkInformation::Reachability::Online;
+    }
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        const auto f = i.flags();
+        if ((f & QNetworkInterface::IsUp) && (f & QNetworkInterface::IsRunning) && !(f & QNetworkInterface::IsLoopBack) &&
+            !i.addressEntries().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace velora

@@ -1,0 +1,77 @@
+#pragma once
+// The real platform services used by the program (tests use the fakes in tests/support).
+
+#include "platform/services.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <memory>
+#include <random>
+
+class QSettings;
+
+namespace velora {
+
+class EventPacer : public Pacer {
+public:
+    EventPacer();
+    void yield() override;
+    void sleepMs(int ms) override;
+    qint64 nowMs() override { return clock.elapsed(); }
+
+private:
+    QElapsedTimer clock;
+};
+
+class SystemRandom : public RandomSource {
+public:
+    SystemRandom();
+    double fraction() override;
+
+private:
+    std::mt19937_64 engine;
+};
+
+// INI files per application under the user's configuration folder; fallbacks off.
+class IniSettings : public SettingsStore {
+public:
+    explicit IniSettings(QString organization = "Velora");
+    ~IniSettings() override;
+    QString read(const QString& app, const QString& section, const QString& key) override;
+    bool write(const QString& app, const QString& section, const QString& key, const QString& value) override;
+    bool flush(const QString& app) override;
+
+private:
+    QSettings& store(const QString& app);
+    QString org;
+    QHash<QString, QSettings*> stores;
+};
+
+class BoxDialogs : public Dialogs {
+public:
+    void information(QWidget* parent, const QString& title, const QString& text) override;
+    void plain(QWidget* parent, const QString& title, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
+};
+
+// Screen density from the primary screen; display modes through XRandR where an X server offers it.
+class ScreenDisplay : public Display {
+public:
+    int logicalDpiX() override;
+    bool switchMode(int width, int height) override;
+
+private:
+    bool switched = false;
+    int savedSizeIndex = -1;
+    int savedRotation = 0;
+};
+
+// Opens only web and mail links; anything else is refused.
+class DesktopShell : public Shell {
+public:
+    bool openLink(const QUrl& url) override;
+    bool isConnected() override;
+};
+
+} // namespace velora
