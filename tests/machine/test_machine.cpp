@@ -1,0 +1,347 @@
+// The machine's own state: start-up, shut-down, coins and banknotes, and the space bar.
+#include "gamefixture.h"
+#include "game/money.h"
+#include "watchdog.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace velora;
+using namespace velora::test;
+
+class TestMachine : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { art::load(); }
+    void firstRunWithEmptyStore();
+    void storedRecordIsShown();
+    void startUpCorrections_data();
+    void startUpCorrections();
+    void startUpSoundOnlyWhenOn();
+    void largeFontsEndsWithoutWriting();
+    void closeSavesOnce();
+    void exitSavesTwice();
+    void closeRequestWhileClosingHasNoEffect();
+    void closeDuringSpinWaitsForItsEnd();
+    void failedSaveStillEnds();
+    void coins();
+    void banknoteLimit_data();
+    void banknoteLimit();
+    void banknoteDuringFreeSpinsDoesNothing();
+    void spaceBarPressesCurrentBet_data();
+    void spaceBarPressesCurrentBet();
+    void shortCreditShowsPanel();
+    void letterBecomesSpaceAndPressesNothing();
+    void nestedSpaceDuringSpaceSpinIsIgnored();
+};
+
+void TestMachine::firstRunWithEmptyStore() {
+    GameFixture f;
+    Vel& v = f.start();
+    QCOMPARE(v.windowTitle(), QString("Current Player       "));
+    QCOMPARE(v.meters.PANELBANK->caption(), QString("0"));
+    QCOMPARE(v.meters.Lblcredit->caption(), QString("$ 0"));
+    QCOMPARE(v.player.machinepay, qint16(5));
+    QCOMPARE(v.player.reelspeed, qint16(1));
+    QCOMPARE(v.player.soundonoff, qint16(0));
+    QCOMPARE(v.numlines, qint16(25));
+    QCOMPARE(v.linebet, qint16(1));
+    QCOMPARE(v.mod.playernumber, QString("1"));
+    QCOMPARE(v.mod.blinkphase, qint16(26));
+    QVERIFY(f.fakes.sound.played.isEmpty());
+    for (int n = 1; n <= 25; ++n) {
+        QVERIFY(!v.markers.lin[n]->isEnabled());
+        QCOMPARE(v.markers.lin[n]->picture().cacheKey(), v.lists.linepics.picture(n).cacheKey());
+    }
+    QVERIFY(v.markers.lin[26]->isEnabled());
+    QCOMPARE(v.markers.lin[26]->picture().cacheKey(), v.lists.linepics.picture(1).cacheKey());
+    QVERIFY(f.fakes.settings.writes.isEmpty()); // start-up reads, it never writes
+    QVERIFY(f.fakes.dialogs.boxes.isEmpty());
+    QVERIFY(v.isVisible());
+}
+
+void TestMachine::storedRecordIsShown() {
+    GameFixture f;
+    Vel& v = f.start({{"currentplayer", "Zoë O'Hara = 1"}, {"bank", "123456"}, {"machinepay", "2"},
+                      {"reelspeed", "8"}, {"winroll", "1"}, {"games", "42"}});
+    QCOMPARE(v.windowTitle(), QString::fromUtf8("Current Player       Zoë O'Hara = 1"));
+    QCOMPARE(v.meters.PANELBANK->caption(), QString("123456"));
+    QCOMPARE(v.meters.Lblcredit->caption(), QString("$ 1234.56"));
+    QCOMPARE(v.player.machinepay, qint16(2));
+    QCOMPARE(v.player.reelspeed, qint16(8));
+    QCOMPARE(v.player.games, qint32(42));
+}
+
+void TestMachine::startUpCorrections_data() {
+    QTest::addColumn<QString>("machinepay");
+    QTest::addColumn<QString>("reelspeed");
+    QTest::addColumn<int>("pay");
+    QTest::addColumn<int>("speed");
+    QTest::newRow("pay 0, speed 0") << "0" << "0" << 5 << 1;
+    QTest::newRow("negative speed") << "3" << "-4" << 3 << 1;
+    QTest::newRow("odd values kept") << "7" << "3" << 7 << 3;
+    QTest::newRow("unreadable") << "x" << "" << 5 << 1;
+}
+
+void TestMachine::startUpCorrections() {
+    QFETCH(QString, machinepay);
+    QFETCH(QString, reelspeed);
+    QFETCH(int, pay);
+    QFETCH(int, speed);
+    GameFixture f;
+    Vel& v = f.start({{"machinepay", machinepay}, {"reelspeed", reelspeed}});
+    QCOMPARE(int(v.player.machinepay), pay);
+    QCOMPARE(int(v.player.reelspeed), speed);
+}
+
+void TestMachine::startUpSoundOnlyWhenOn() {
+    {
+        GameFixture f;
+        f.start({{"soundonoff", "1"}});
+        QVERIFY(f.fakes.sound.played.isEmpty());
+    }
+    GameFixture f;
+    f.start({{"soundonoff", "-1"}});
+    QCOMPARE(f.fakes.sound.played.size(), 1);
+}
+
+void TestMachine::largeFontsEndsWithoutWriting() {
+    GameFixture f;
+    f.fakes.display.dpi = 120;
+    Vel& v = f.build();
+    QVERIFY(!v.Form_Load());
+    QCOMPARE(v.mod.screendpi, qint32(120));
+    QCOMPARE(f.fakes.dialogs.boxes.size(), 1);
+    const auto& box = f.fakes.dialogs.boxes.first();
+    QCOMPARE(box.kind, QString("information"));
+    QCOMPARE(box.title, QString("               LARGE FONTS BEING USED !!!"));
+    const QStringList lines = box.text.split(QChar(13));
+    QCOMPARE(lines.size(), 12); // eleven lines, each ended by a carriage return
+    QCOMPARE(lines[0], QString("You are still using Large Fonts!!,This Game Will Not Run Correctly."));
+    QCOMPARE(lines[9], QString());
+    QCOMPARE(lines[10], QString("To Change Back After Do The Reverse :-"));
+    QVERIFY(!v.isVisible());
+    QVERIFY(f.fakes.settings.writes.isEmpty());
+    QVERIFY(f.fakes.sound.played.isEmpty());
+    QVERIFY(f.fakes.display.modes.isEmpty());
+}
+
+void TestMachine::closeSavesOnce() {
+    GameFixture f;
+    Vel& v = f.start({{"bank", "900"}, {"soundonoff", "-1"}});
+    f.fakes.sound.played.clear();
+    v.timers.tmrautospin.start();
+    QSignalSpy ended(&v, &Vel::programEnded);
+    v.close();
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(f.fakes.settings.writes.size(), 11);
+    QCOMPARE(f.stored("bank"), QString("900"));
+    QCOMPARE(f.stored("machinepay"), QString("5"));
+    QCOMPARE(f.fakes.display.modes, (QList<QPair<int, int>>{{0, 0}}));
+    QCOMPARE(f.fakes.sound.played.size(), 1); // the click
+    QVERIFY(!v.timers.tmrautospin.isActive());
+    QVERIFY(v.isHidden());
+}
+
+void TestMachine::exitSavesTwice() {
+    GameFixture f;
+    Vel& v = f.start({{"soundonoff", "-1"}});
+    f.fakes.sound.played.clear();
+    QSignalSpy ended(&v, &Vel::programEnded);
+    v.menus.mnuexit->trigger();
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(f.fakes.settings.writes.size(), 22);
+    QCOMPARE(f.fakes.display.modes.size(), 2);
+    QCOMPARE(f.fakes.sound.played.size(), 2);
+    QCOMPARE(f.fakes.pacer.yields, 2);
+}
+
+void TestMachine::closeRequestWhileClosingHasNoEffect() {
+    GameFixture f;
+    Vel& v = f.start();
+    QSignalSpy ended(&v, &Vel::programEnded);
+    // A second request (a signal, the close box) arrives during the shut-down's own yield.
+    f.fakes.pacer.onYield = [&](int) {
+        v.requestClose();
+        v.close();
+    };
+    v.requestClose();
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(f.fakes.settings.writes.size(), 11);
+}
+
+void TestMachine::closeDuringSpinWaitsForItsEnd() {
+    GameFixture f;
+    Vel& v = f.start({{"bank", "100"}});
+    QSignalSpy ended(&v, &Vel::programEnded);
+    v.spinRunning = true;
+    v.close();
+    v.requestClose();
+    QCOMPARE(ended.size(), 0);
+    QVERIFY(f.fakes.settings.writes.isEmpty());
+    v.player.bank = 175; // the spin books its stake and its win
+    v.spinRunning = false;
+    v.finishSpinExtent();
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(f.stored("bank"), QString("175"));
+}
+
+void TestMachine::failedSaveStillEnds() {
+    GameFixture f;
+    Vel& v = f.start();
+    f.fakes.settings.refused.insert(MemorySettings::path("velplay", "player1", "bank"));
+    f.fakes.settings.failFlush = true;
+    QSignalSpy ended(&v, &Vel::programEnded);
+    v.close();
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(f.fakes.settings.writes.size(), 11); // every key was still tried
+}
+
+void TestMachine::coins() {
+    GameFixture f;
+    Vel& v = f.start({{"soundonoff", "-1"}});
+    f.fakes.sound.played.clear();
+    v.meters.pannomoney->show();
+    v.KeyPreview = false;
+    const QStringList expected = {"20", "$ 0.2", "40", "$ 0.4"};
+    for (int i = 0; i < 2; ++i) {
+        v.buttons.COINSIN->click();
+        QCOMPARE(v.meters.PANELBANK->caption(), expected[2 * i]);
+        QCOMPARE(v.meters.Lblcredit->caption(), expected[2 * i + 1]);
+    }
+    QVERIFY(v.meters.pannomoney->isHidden());
+    QVERIFY(v.KeyPreview);
+    QCOMPARE(v.player.amountinvested, qint32(40));
+    QVERIFY(f.fakes.sound.played.isEmpty()); // a coin never plays a sound
+    v.player.bank = 2147483647 - 5;
+    v.COINSIN_Click();
+    QCOMPARE(v.player.bank, qint32(2147483647 - 5)); // never past 32 bits
+}
+
+void TestMachine::banknoteLimit_data() {
+    QTest::addColumn<int>("bank");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("45000 is accepted") << 45000 << true;
+    QTest::newRow("45001 is refused") << 45001 << false;
+    QTest::newRow("50020 from coins is refused") << 50020 << false;
+    QTest::newRow("0 is accepted") << 0 << true;
+    QTest::newRow("negative is accepted") << -3000 << true;
+}
+
+void TestMachine::banknoteLimit() {
+    QFETCH(int, bank);
+    QFETCH(bool, accepted);
+    GameFixture f;
+    Vel& v = f.start({{"bank", QString::number(bank)}, {"soundonoff", "-1"}, {"amountinvested", "7"}});
+    f.fakes.sound.played.clear();
+    v.meters.pannomoney->show();
+    v.KeyPreview = false;
+    v.buttons.notes->click();
+    QCOMPARE(f.fakes.sound.played.size(), 1); // the click, refused or not
+    QCOMPARE(v.player.bank, qint32(accepted ? bank + 5000 : bank));
+    QCOMPARE(v.player.amountinvested, qint32(accepted ? 5007 : 7));
+    QCOMPARE(v.meters.pannomoney->isHidden(), accepted);
+    QCOMPARE(v.KeyPreview, accepted);
+    QCOMPARE(v.meters.PANELBANK->caption(), plainCredit(v.player.bank));
+    if (!accepted) {
+        QCOMPARE(f.fakes.dialogs.boxes.size(), 1);
+        QCOMPARE(f.fakes.dialogs.boxes[0].title, QString("Velora"));
+        QCOMPARE(f.fakes.dialogs.boxes[0].text, QString("Sorry... You've reached the limit, \rPlease lose some more "
+                                                        "first\r(Shouldn't take toooo long !!!)"));
+    } else {
+        QVERIFY(f.fakes.dialogs.boxes.isEmpty());
+        if (bank == 45000)
+            QCOMPARE(v.meters.Lblcredit->caption(), QString("$ 500"));
+    }
+}
+
+void TestMachine::banknoteDuringFreeSpinsDoesNothing() {
+    GameFixture f;
+    Vel& v = f.start({{"soundonoff", "-1"}});
+    f.fakes.sound.played.clear();
+    v.series.freespinmode = -1;
+    v.notes_Click();
+    QCOMPARE(v.player.bank, qint32(0));
+    QVERIFY(f.fakes.sound.played.isEmpty());
+}
+
+void TestMachine::spaceBarPressesCurrentBet_data() {
+    QTest::addColumn<int>("linebet");
+    QTest::addColumn<int>("button");
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("2") << 2 << 2;
+    QTest::newRow("3") << 3 << 3;
+    QTest::newRow("5") << 5 << 4;
+    QTest::newRow("10") << 10 << 5;
+    QTest::newRow("20") << 20 << 6;
+}
+
+void TestMachine::spaceBarPressesCurrentBet() {
+    QFETCH(int, linebet);
+    QFETCH(int, button);
+    GameFixture f;
+    Vel& v = f.start({{"bank", "500"}});
+    v.linebet = qint16(linebet);
+    QList<QSignalSpy*> spies;
+    for (int i = 1; i <= 6; ++i)
+        spies << new QSignalSpy(v.buttons.play[i], &SSCommand::Click);
+    qint16 key = 32;
+    v.Form_KeyPress(key);
+    for (int i = 1; i <= 6; ++i)
+        QCOMPARE(spies[i - 1]->size(), i == button ? 1 : 0);
+    qDeleteAll(spies);
+    QCOMPARE(v.keycount, qint16(0));
+    QVERIFY(v.buttons.autoplayon->isEnabled());
+}
+
+void TestMachine::shortCreditShowsPanel() {
+    GameFixture f;
+    Vel& v = f.start({{"bank", "24"}, {"soundonoff", "-1"}});
+    f.fakes.sound.played.clear();
+    QSignalSpy pressed(v.buttons.play[1], &SSCommand::Click);
+    qint16 key = 'x';
+    v.Form_KeyPress(key);
+    QCOMPARE(pressed.size(), 0);
+    QVERIFY(!v.meters.pannomoney->isHidden());
+    QCOMPARE(f.fakes.sound.played.size(), 1);
+    QCOMPARE(key, qint16('x'));
+    v.player.bank = 25;
+    key = 32;
+    v.Form_KeyPress(key);
+    QCOMPARE(pressed.size(), 1);
+}
+
+void TestMachine::letterBecomesSpaceAndPressesNothing() {
+    GameFixture f;
+    Vel& v = f.start({{"bank", "100"}});
+    QSignalSpy pressed(v.buttons.play[1], &SSCommand::Click);
+    qint16 key = 'a';
+    v.Form_KeyPress(key);
+    QCOMPARE(key, qint16(32));
+    QCOMPARE(pressed.size(), 0);
+    QVERIFY(v.buttons.autoplayon->isEnabled());
+    QCOMPARE(v.keycount, qint16(0));
+}
+
+void TestMachine::nestedSpaceDuringSpaceSpinIsIgnored() {
+    GameFixture f;
+    Vel& v = f.start({{"bank", "1000"}});
+    int presses = 0;
+    bool autoplayDisabledInside = false;
+    QObject::connect(v.buttons.play[1], &SSCommand::Click, &v, [&] {
+        ++presses;
+        qint16 again = 32; // auto-repeat of the held space bar, delivered inside the spin's yield
+        v.Form_KeyPress(again);
+        autoplayDisabledInside = !v.buttons.autoplayon->isEnabled();
+    });
+    qint16 key = 32;
+    v.Form_KeyPress(key);
+    QCOMPARE(presses, 1);
+    QVERIFY(autoplayDisabledInside);
+    QVERIFY(v.buttons.autoplayon->isEnabled());
+    QCOMPARE(v.keycount, qint16(0));
+}
+
+VELORA_TEST_MAIN(TestMachine)
+#include "test_machine.moc"
