@@ -1,0 +1,50 @@
+# Helpers for driving the real game under Xvfb. Sourced by the end-to-end scripts.
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# start_x: a private X server on a free display; sets DISPLAY.
+start_x() {
+    local n
+    for n in $(seq 90 130); do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        export DISPLAY=":$n"
+        for _ in $(seq 50); do
+            xdpyinfo >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+        kill "$XVFB_PID" 2>/dev/null || true
+    done
+    fail "no X server could be started"
+}
+
+stop_x() { [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true; }
+
+# wait_window <title prefix>: waits up to 10 s for a window whose name starts so; prints its id.
+wait_window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --name "^$1" 2>/dev/null | head -n 1 || true)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# ini_value <file> <section> <key>
+ini_value() {
+    awk -v s="[$2]" -v k="$3" '$0==s{in_s=1;next} /^\[/{in_s=0} in_s && index($0,k"=")==1{print substr($0,length(k)+2)}' "$1"
+}
+
+# wait_exit <pid> <seconds>: waits for the process to end; kills it and fails when it outlives the limit.
+wait_exit() {
+    local pid=$1 limit=$2 i
+    for i in $(seq $((limit * 20))); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
+        sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    fail "the game did not end within ${limit} s"
+}
