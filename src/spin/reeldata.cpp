@@ -118,16 +118,6 @@ int scatterFactor(int count) {
     }
 }
 
-int lineSumCount(int lineSum) {
-    switch (lineSum) {
-    case 15: case 25: case 35: case 45: return 2;
-    case 21: case 41: return 3;
-    case 31: return 4;
-    case 51: return 5;
-    default: return 0;
-    }
-}
-
 const char* symbolName(Symbol s) {
     static constexpr const char* names[symbolCount] = {"J",     "Q",      "K",     "shield",   "flag",   "tophat",
                                                        "sunset", "money", "portrait", "statue", "eagle", "mountain"};

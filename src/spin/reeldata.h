@@ -7,7 +7,20 @@
 
 namespace velora {
 
-enum class Symbol : quint8 { J, Q, K, Shield, Flag, TopHat, Sunset, Money, Portrait, Statue, Eagle, Mountain };
+enum class Symbol : quint8 {
+    J,
+    Q,
+    K,
+    Shield,
+    Flag,
+    TopHat,
+    Sunset,
+    Money,
+    Portrait,
+    Statue,
+    Eagle,
+    Mountain
+};
 constexpr int symbolCount = 12;
 constexpr int lineSymbolCount = 10; // J .. Statue; the eagle is wild, the mountain scatters
 
@@ -41,20 +54,39 @@ using RowTable = std::array<qint16, 12>;
 const RowTable& rowTable(int reel, Row row);
 
 // Resting Top of a strip at stop 1..22, in twips.
-constexpr int restingTopTwips(int stop) { return -cellTwips * stop; }
+constexpr int restingTopTwips(int stop) {
+    return -cellTwips * stop;
+}
 
 // Pay factor for `count` (2..5) matching symbols from reel 1; 0 where the symbol pays nothing.
 int payFactor(Symbol symbol, int count);
 // Stake multiple paid for `count` scatters in view (0..5).
 int scatterFactor(int count);
 // Matching run length encoded in a line sum (15, 25, 35, 45 -> 2; 21, 41 -> 3; 31 -> 4; 51 -> 5), else 0.
-int lineSumCount(int lineSum);
+// Inline: the evaluation asks it 250 times a spin, and the exhaustive checks 5 million spins over.
+constexpr int lineSumCount(int lineSum) {
+    switch (lineSum) {
+    case 15:
+    case 25:
+    case 35:
+    case 45:
+        return 2;
+    case 21:
+    case 41:
+        return 3;
+    case 31:
+        return 4;
+    case 51:
+        return 5;
+    default:
+        return 0;
+    }
+}
 
 // The order in which the evaluation tests the ten line symbols.
-constexpr std::array<Symbol, lineSymbolCount> payOrder{Symbol::TopHat, Symbol::Money,  Symbol::Statue,
-                                                       Symbol::Portrait, Symbol::Flag, Symbol::Shield,
-                                                       Symbol::K,      Symbol::Q,      Symbol::Sunset,
-                                                       Symbol::J};
+constexpr std::array<Symbol, lineSymbolCount> payOrder{
+    Symbol::TopHat, Symbol::Money, Symbol::Statue, Symbol::Portrait, Symbol::Flag,
+    Symbol::Shield, Symbol::K,     Symbol::Q,      Symbol::Sunset,   Symbol::J};
 
 const char* symbolName(Symbol s); // short stable name: "J", "shield", "eagle", ...
 

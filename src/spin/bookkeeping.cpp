@@ -1,0 +1,80 @@
+#include "spin/bookkeeping.h"
+
+#include <cmath>
+#include <limits>
+
+namespace velora {
+namespace {
+
+template <typename T> bool addChecked(T& target, qint64 amount) {
+    const qint64 sum = qint64(target) + amount;
+    if (sum < std::numeric_limits<T>::min() || sum > std::numeric_limits<T>::max()) return false;
+    target = T(sum);
+    return true;
+}
+
+} // namespace
+
+void evaluationResets(qint16& reelspeed, FreeSpinSeries& series, qint32& riskamount) {
+    if (reelspeed == 0) reelspeed = 1;
+    if (series.freespinmode == 0) {
+        series.totalwin = 0;
+        series.wildmultiplier = 1;
+    }
+    riskamount = 0;
+}
+
+Booking bookPaidSpin(Ledger ledger, qint32 spinwin, qint32 stake) {
+    Booking b;
+    b.win = spinwin;
+    b.stake = stake;
+    b.total = addChecked(ledger.total, spinwin);
+    b.wager = addChecked(ledger.wager, stake);
+    b.games = addChecked(ledger.games, 1);
+    b.bank = addChecked(ledger.bank, -qint64(stake));
+    return b;
+}
+
+Booking bookFreeSpin(qint32& spinwin, qint32& total, FreeSpinSeries& series, qint16 scattercount) {
+    Booking b;
+    b.freeSpin = true;
+    const qint64 multiplied = qint64(spinwin) * series.wildmultiplier;
+    if (multiplied >= std::numeric_limits<qint32>::min() && multiplied <= std::numeric_limits<qint32>::max())
+        spinwin = qint32(multiplied);
+    b.win = spinwin;
+    b.total = addChecked(total, spinwin);
+    if (scattercount < 3) b.totalwin = addChecked(series.totalwin, spinwin);
+    return b;
+}
+
+void reverseBooking(const Booking& b, Ledger ledger, FreeSpinSeries& series) {
+    if (b.total) addChecked(ledger.total, -qint64(b.win));
+    if (b.freeSpin) {
+        if (b.totalwin) addChecked(series.totalwin, -qint64(b.win));
+        return;
+    }
+    if (b.wager) addChecked(ledger.wager, -qint64(b.stake));
+    if (b.bank) addChecked(ledger.bank, b.stake);
+    if (b.games) addChecked(ledger.games, -1);
+}
+
+qint16 bigWinDraw(qint16 machinepay, double f) {
+    const double r = std::floor(machinepay * f) + 1;
+    if (!(r >= std::numeric_limits<qint16>::min() && r <= std::numeric_limits<qint16>::max())) return 1;
+    return qint16(r);
+}
+
+bool outcomeStands(qint16 draw, const WildHold& hold, qint32 spinwin, qint32 stake) {
+    return draw == 1 || hold.reelheld[2] > 0 || hold.reelheld[3] > 0 || hold.reelheld[4] > 0 ||
+           qint64(spinwin) <= 2 * qint64(stake);
+}
+
+void discardOutcome(SpinResult& result, WildHold& hold, FreeSpinSeries& series) {
+    result.spinwin = 0;
+    result.scattercount = 0;
+    series.wildmultiplier = 1;
+    hold.holdreel.fill(0);
+    result.wincount.fill(0);
+}
+
+} // namespace velora
