@@ -47,6 +47,11 @@ qint16 bigWinDraw(qint16 machinepay, double f);
 // twice the stake. Otherwise it is discarded and drawn again.
 bool outcomeStands(qint16 draw, const WildHold& hold, qint32 spinwin, qint32 stake);
 
+// Both at once, for the fraction drawn after the reseed.
+inline bool bigWinCheck(qint32 spinwin, qint32 stake, qint16 machinepay, const WildHold& hold, double f) {
+    return outcomeStands(bigWinDraw(machinepay, f), hold, spinwin, stake);
+}
+
 // A discarded outcome, after its booking is reversed: no win, no scatters, no multiplier, no pending hold,
 // no winning counts, so the redraw starts clean.
 void discardOutcome(SpinResult& result, WildHold& hold, FreeSpinSeries& series);

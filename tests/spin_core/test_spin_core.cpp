@@ -416,6 +416,8 @@ void TestSpinCore::bigWinRule() {
     WildHold hold;
     if (heldReel) hold.reelheld[heldReel] = 1;
     QCOMPARE(outcomeStands(qint16(draw), hold, spinwin, stake), stands);
+    // Through the draw at payout level 5: the lowest fifth of fractions draws 1.
+    QCOMPARE(bigWinCheck(spinwin, stake, 5, hold, draw == 1 ? 0.1 : 0.5), stands);
 }
 
 void TestSpinCore::paidBookingAndReversal() {
