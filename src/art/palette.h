@@ -1,0 +1,11 @@
+#pragma once
+// Colours the art shares with no one else: the payline colours as the markers show them.
+
+#include <QColor>
+
+namespace velora::art {
+
+// Colour of payline 1..25. The stored values keep red in the low byte and blue in the high byte.
+QColor paylineColour(int line);
+
+} // namespace velora::art
