@@ -1,0 +1,303 @@
+// The clips as built into the program, the WAVE reader of the real output, and the sound bank's play rule.
+#include "fakes.h"
+#include "game/soundbank.h"
+#include "platform/qtsoundout.h"
+#include "watchdog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace velora;
+
+namespace {
+
+struct ClipRole {
+    int id;
+    double seconds;
+};
+
+// Every clip with the length its role calls for.
+const ClipRole Roles[] = {
+    {101, 0.24}, {102, 0.55}, {103, 0.71}, {104, 0.71}, {106, 1.76},  {107, 1.95},  {108, 1.95}, {109, 2.36},
+    {110, 2.41}, {111, 2.93}, {112, 1.62}, {113, 4.92}, {114, 13.95}, {115, 14.50}, {116, 0.28}, {118, 3.35},
+    {119, 0.52}, {120, 0.47}, {121, 0.44}, {122, 0.41}, {123, 0.37},  {124, 0.06},  {125, 0.51}, {117, 18.47},
+};
+
+QByteArray resource(int id) {
+    QFile f(QStringLiteral(":/sounds/RESOURCE_ID_%1").arg(id));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<qint16> samples16(const WaveClip& clip) {
+    QList<qint16> s(clip.pcm.size() / 2);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        s[i] = qFromLittleEndian<qint16>(clip.pcm.constData() + 2 * i);
+    return s;
+}
+
+QByteArray le16(quint16 v) {
+    QByteArray b(2, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+QByteArray le32(quint32 v) {
+    QByteArray b(4, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+QByteArray chunk(const char* id, const QByteArray& body) {
+    QByteArray c = QByteArray(id, 4) + le32(quint32(body.size())) + body;
+    if (body.size() % 2) c += '\0';
+    return c;
+}
+QByteArray fmtBody(quint16 tag, quint16 channels, quint32 rate, quint16 bits) {
+    const quint16 align = quint16(channels * bits / 8);
+    return le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits);
+}
+QByteArray riff(const QByteArray& chunks) {
+    return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+} // namespace
+
+class TestSound : public QObject {
+    Q_OBJECT
+  private slots:
+    void clipsFitTheirRoles_data();
+    void clipsFitTheirRoles();
+    void scatterNotesRiseFromReelToReel();
+    void seriesMusicLoopsWithoutASeam();
+
+    void readsWaveFiles_data();
+    void readsWaveFiles();
+    void outputWithoutAudioDeviceRefusesQuietly();
+
+    void bankLoadsAndPlaysEveryClip_data();
+    void bankLoadsAndPlaysEveryClip();
+    void bankIsSilentUnlessSoundIsOn_data();
+    void bankIsSilentUnlessSoundIsOn();
+    void bankNextClipReplacesTheLoopingMusic();
+    void bankEmptyClipFailsSilently();
+};
+
+void TestSound::clipsFitTheirRoles_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<double>("seconds");
+    for (const ClipRole& r : Roles)
+        QTest::addRow("%d", r.id) << r.id << r.seconds;
+}
+
+void TestSound::clipsFitTheirRoles() {
+    QFETCH(int, id);
+    QFETCH(double, seconds);
+    const QByteArray wav = resource(id);
+    QVERIFY2(!wav.isEmpty(), "resource missing");
+    const std::optional<WaveClip> clip = parseWave(wav);
+    QVERIFY2(clip, "not a PCM WAVE file");
+    QCOMPARE(clip->channels, 1);
+    QCOMPARE(clip->bitsPerSample, 16);
+    QVERIFY(clip->sampleRate == 22050 || clip->sampleRate == 44100);
+
+    const QList<qint16> s = samples16(*clip);
+    const double length = double(s.size()) / clip->sampleRate;
+    QVERIFY2(std::abs(length - seconds) <= 0.25 * seconds, qPrintable(QString::number(length)));
+
+    int peak = 0;
+    for (qint16 v : s)
+        peak = std::max(peak, std::abs(int(v)));
+    QVERIFY2(peak < 31000, "clipped or too close to full scale");
+    QVERIFY2(peak > 8000, "too quiet to hear");
+    // One-shot clips start and end at rest: no click at either edge.
+    if (id != SoundBank::SeriesMusic) {
+        QVERIFY(std::abs(s.first()) < 330);
+        QVERIFY(std::abs(s.last()) < 330);
+    }
+}
+
+void TestSound::scatterNotesRiseFromReelToReel() {
+    // Zero crossings per second follow the pitch of these bell notes closely enough to order them.
+    double previous = 0;
+    for (int id = 119; id <= 123; ++id) {
+        const std::optional<WaveClip> clip = parseWave(resource(id));
+        QVERIFY(clip);
+        const QList<qint16> s = samples16(*clip);
+        int crossings = 0;
+        for (qsizetype i = 1; i < s.size(); ++i)
+            crossings += (s[i - 1] < 0) != (s[i] < 0);
+        const double rate = crossings / (double(s.size()) / clip->sampleRate);
+        QVERIFY2(rate > previous, qPrintable(QStringLiteral("clip %1").arg(id)));
+        previous = rate;
+    }
+}
+
+void TestSound::seriesMusicLoopsWithoutASeam() {
+    const std::optional<WaveClip> clip = parseWave(resource(SoundBank::SeriesMusic));
+    QVERIFY(clip);
+    const QList<qint16> s = samples16(*clip);
+    QList<int> steps;
+    for (qsizetype i = 1; i < s.size(); ++i)
+        steps.append(std::abs(s[i] - s[i - 1]));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    const int medianStep = steps[steps.size() / 2];
+    const int seam = std::abs(s.first() - s.last());
+    QVERIFY2(seam <= 2 * medianStep,
+             qPrintable(QStringLiteral("seam %1, median step %2").arg(seam).arg(medianStep)));
+}
+
+void TestSound::readsWaveFiles_data() {
+    QTest::addColumn<QByteArray>("wav");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QByteArray>("pcm");
+
+    const QByteArray mono16 = QByteArray::fromHex("0100ff7f0080");
+    const QByteArray fmt16 = chunk("fmt ", fmtBody(1, 1, 22050, 16));
+    QTest::newRow("16-bit mono") << riff(fmt16 + chunk("data", mono16)) << true << 22050 << 1 << 16 << mono16;
+    QTest::newRow("8-bit stereo") << riff(chunk("fmt ", fmtBody(1, 2, 11025, 8)) +
+                                          chunk("data", "\x80\x90\x70\x60"))
+                                  << true << 11025 << 2 << 8 << QByteArray("\x80\x90\x70\x60");
+    QTest::newRow("odd chunk skipped with its pad byte")
+        << riff(chunk("LIST", "abc") + fmt16 + chunk("junk", QByteArray(5, 'x')) + chunk("data", mono16))
+        << true << 22050 << 1 << 16 << mono16;
+    QTest::newRow("format after data")
+        << riff(chunk("data", mono16) + fmt16) << true << 22050 << 1 << 16 << mono16;
+    QTest::newRow("longer format chunk")
+        << riff(chunk("fmt ", fmtBody(1, 1, 44100, 16) + le16(0)) + chunk("data", mono16)) << true << 44100
+        << 1 << 16 << mono16;
+    QByteArray extensible = fmtBody(0xFFFE, 1, 22050, 16) + le16(22) + le16(16) + le32(4) + le16(1) +
+                            QByteArray::fromHex("000000001000800000aa00389b71");
+    QTest::newRow("extensible PCM") << riff(chunk("fmt ", extensible) + chunk("data", mono16)) << true
+                                    << 22050 << 1 << 16 << mono16;
+    QTest::newRow("partial frame dropped")
+        << riff(fmt16 + chunk("data", mono16 + "\x01")) << true << 22050 << 1 << 16 << mono16;
+
+    const QByteArray none;
+    QTest::newRow("empty") << QByteArray() << false << 0 << 0 << 0 << none;
+    QTest::newRow("not RIFF") << ("RIFX" + riff(fmt16 + chunk("data", mono16)).mid(4)) << false << 0 << 0 << 0
+                              << none;
+    QTest::newRow("no data") << riff(fmt16) << false << 0 << 0 << 0 << none;
+    QTest::newRow("no format") << riff(chunk("data", mono16)) << false << 0 << 0 << 0 << none;
+    QTest::newRow("no samples") << riff(fmt16 + chunk("data", "")) << false << 0 << 0 << 0 << none;
+    QTest::newRow("float samples") << riff(chunk("fmt ", fmtBody(3, 1, 22050, 32)) +
+                                           chunk("data", mono16 + "ab"))
+                                   << false << 0 << 0 << 0 << none;
+    QTest::newRow("24-bit") << riff(chunk("fmt ", fmtBody(1, 1, 22050, 24)) + chunk("data", mono16)) << false
+                            << 0 << 0 << 0 << none;
+    QTest::newRow("six channels") << riff(chunk("fmt ", fmtBody(1, 6, 22050, 16)) +
+                                          chunk("data", QByteArray(12, 0)))
+                                  << false << 0 << 0 << 0 << none;
+    QTest::newRow("chunk runs past the end")
+        << riff(fmt16 + chunk("data", mono16)).chopped(2) << false << 0 << 0 << 0 << none;
+    QTest::newRow("short format chunk")
+        << riff(chunk("fmt ", fmtBody(1, 1, 22050, 16).left(14)) + chunk("data", mono16)) << false << 0 << 0
+        << 0 << none;
+}
+
+void TestSound::readsWaveFiles() {
+    QFETCH(QByteArray, wav);
+    QFETCH(bool, valid);
+    const std::optional<WaveClip> clip = parseWave(wav);
+    QCOMPARE(bool(clip), valid);
+    if (!valid) return;
+    QTEST(clip->sampleRate, "rate");
+    QTEST(clip->channels, "channels");
+    QTEST(clip->bitsPerSample, "bits");
+    QTEST(clip->pcm, "pcm");
+}
+
+void TestSound::outputWithoutAudioDeviceRefusesQuietly() {
+    // A sound server address that leads nowhere: the audio layer finds no output device.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/velora-no-sound");
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QtSoundOut out;
+        QVERIFY(!out.play(QByteArray(), false));
+        QVERIFY(!out.play(resource(124), false));
+        QVERIFY(!out.play(resource(117), true));
+        out.stop();
+    }
+    // Generous: this only guards against waiting on a device that is not there.
+    QVERIFY2(clock.elapsed() < 10000, "the output waited for a missing device");
+}
+
+void TestSound::bankLoadsAndPlaysEveryClip_data() {
+    QTest::addColumn<int>("id");
+    for (const ClipRole& r : Roles)
+        QTest::addRow("%d", r.id) << r.id;
+}
+
+void TestSound::bankLoadsAndPlaysEveryClip() {
+    QFETCH(int, id);
+    test::RecordingSound out;
+    SoundBank bank(out);
+    bank.load();
+    bank.play(id, -1);
+    QCOMPARE(out.played.size(), 1);
+    QCOMPARE(out.played[0].wav, resource(id));
+    QCOMPARE(out.played[0].loop, id == 117);
+    QCOMPARE(bank.sndresult(), 1);
+}
+
+void TestSound::bankIsSilentUnlessSoundIsOn_data() {
+    QTest::addColumn<int>("soundonoff");
+    for (int v : {0, 1, 2, -2, 255, 32767, -32768})
+        QTest::addRow("%d", v) << v;
+}
+
+void TestSound::bankIsSilentUnlessSoundIsOn() {
+    QFETCH(int, soundonoff);
+    test::RecordingSound out;
+    SoundBank bank(out);
+    bank.load();
+    bank.play(124, -1);
+    QCOMPARE(bank.sndresult(), 1);
+    for (int id : {101, 117, 124, 125})
+        bank.play(id, qint16(soundonoff));
+    QCOMPARE(out.played.size(), 1);
+    QCOMPARE(out.stops, 0);
+    QCOMPARE(bank.sndresult(), 1);
+}
+
+void TestSound::bankNextClipReplacesTheLoopingMusic() {
+    test::RecordingSound out;
+    SoundBank bank(out);
+    bank.load();
+    bank.play(118, -1);
+    bank.play(117, -1);
+    bank.play(112, -1);
+    QCOMPARE(out.played.size(), 3);
+    QCOMPARE(out.played[0].wav, resource(118));
+    QCOMPARE(out.played[1].wav, resource(117));
+    QVERIFY(out.played[1].loop);
+    QCOMPARE(out.played[2].wav, resource(112));
+    QVERIFY(!out.played[2].loop);
+    QCOMPARE(out.stops, 0);
+}
+
+void TestSound::bankEmptyClipFailsSilently() {
+    // Before load every clip is empty, as a missing resource leaves it.
+    test::RecordingSound out;
+    SoundBank bank(out);
+    bank.play(101, -1);
+    QCOMPARE(bank.sndresult(), 0);
+    bank.load();
+    bank.play(101, -1);
+    QCOMPARE(bank.sndresult(), 1);
+    bank.play(105, -1); // no such clip
+    QCOMPARE(bank.sndresult(), 0);
+    QCOMPARE(out.played.size(), 3);
+    QVERIFY(out.played[0].wav.isEmpty());
+    QVERIFY(out.played[2].wav.isEmpty());
+}
+
+VELORA_TEST_MAIN(TestSound)
+#include "test_sound.moc"
