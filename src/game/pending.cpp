@@ -3,10 +3,6 @@
 
 namespace velora {
 
-void Vel::play_Click(int) {}
-void Vel::payline_Click(int) {}
-void Vel::autoplayon_Click() {}
-void Vel::autoplayoff_Click() {}
 void Vel::takewin_Click() {}
 void Vel::tmrlineflash_Timer() {}
 void Vel::Timerscatters_Timer() {}
@@ -14,7 +10,6 @@ void Vel::Timer4_Timer() {}
 void Vel::timerwild_Timer() {}
 void Vel::Timerwincounter_Timer() {}
 void Vel::Timerrespin_Timer() {}
-void Vel::tmrautospin_Timer() {}
 void Vel::doublebutton_Click() {}
 void Vel::cancelbet_Click() {}
 void Vel::betred_Click() {}
@@ -23,6 +18,7 @@ void Vel::suitbet_Click(int) {}
 void Vel::Btnreturn2game_Click() {}
 void Vel::lin_MouseMove(int) {}
 void Vel::Mnupaylines_Click() {}
+void Vel::freespinbusiness() {}
 void Vel::openSideWindow(SideWindow) {}
 
 } // namespace velora

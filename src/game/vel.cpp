@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWindow>
 
 namespace velora {
 
@@ -70,17 +71,25 @@ SSCommand* Vel::currentBetButton() const {
 }
 
 bool Vel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && KeyPreview && isActiveWindow() && !unloaded) {
+    if (event->type() != QEvent::KeyPress || !KeyPreview || unloaded)
+        return QMainWindow::eventFilter(watched, event);
+    // Each key is seen once, before any control: where the window system delivers it (the window), or for a
+    // key sent straight to a control, at the control with the focus. Keys propagating to parents are not
+    // seen again.
+    bool first = watched == windowHandle();
+    if (!first && !event->spontaneous()) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this && w->isWindow() == (w == this)) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).unicode() < 0x8000) {
-                qint16 KeyAscii = qint16(text.at(0).unicode());
-                Form_KeyPress(KeyAscii);
-                // The key goes on to the focused control; the game's buttons ignore the space themselves.
-                return KeyAscii == 0;
-            }
+        QWidget* focus = QApplication::focusWidget();
+        first = w && w->window() == this && (w == focus || (!focus && w == this));
+    }
+    if (first && isActiveWindow()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).unicode() < 0x8000) {
+            qint16 KeyAscii = qint16(text.at(0).unicode());
+            Form_KeyPress(KeyAscii);
+            // The key goes on to the focused control; the game's buttons ignore the space themselves.
+            return KeyAscii == 0;
         }
     }
     return QMainWindow::eventFilter(watched, event);

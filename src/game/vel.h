@@ -4,7 +4,8 @@
 
 #include "game/playerrecord.h"
 #include "game/soundbank.h"
-#include "spin/series.h"
+#include "spin/freespins.h"
+#include "spin/spinresult.h"
 #include "platform/controls.h"
 #include "platform/services.h"
 
@@ -149,6 +150,10 @@ public:
     void autoplayoff_Click();
     // The bet button of the current line bet.
     SSCommand* currentBetButton() const;
+    void pickreel1();
+    // Evaluates the drawn outcome; false when the big-win check discarded it and it must be drawn again.
+    bool spinbusiness();
+    void freespinbusiness();
 
     // Presentation
     void takewin_Click();
@@ -186,10 +191,29 @@ public:
     SoundBank sounds;
     Services svc;
 
+    // Spin engine
+    SpinResult spin;
+    WildHold hold;
     FreeSpinSeries series;
-
     qint16 numlines = 0;
     qint16 linebet = 0;
+    qint16 autoplaymode = 0; // 0 off, 10 on
+    qint16 autoplaynotice = 0;
+    qint16 spindelay = 0;
+
+    // Display state shared by the spin's end, the presentation timers and autoplay's pacing.
+    qint16 flashticks = 0;
+    qint16 autospinwait = 0;
+    qint16 curline = 0;
+    qint16 flashstep = 0;
+    qint16 scatterframe = 0, wildframe = 0, badgeframe = 0, badgelast = 0, fswildframe = 0;
+    qint16 countstep = 0;
+    qint32 countedwin = 0;
+    qint16 holdticks = 0;
+
+    // Gamble
+    qint32 riskamount = 0;
+    qint16 historycount = 0;
 
     // Set from the first step of a bet button's handler to its end: a second spin never starts inside it.
     bool spinRunning = false;
@@ -212,6 +236,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool playOnce(int Index);
+    void notEnoughCredit();
+    void newSpinReset();
+    void animateReels();
+    void awardFreeSpins();
+    void endOfSpin();
+    void setMenusEnabled(bool on);
     void buildLayout();
     void buildGamblePanel(QWidget* surface);
     void connectHandlers();

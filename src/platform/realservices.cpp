@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 namespace velora {
@@ -15,6 +16,15 @@ namespace velora {
 EventPacer::EventPacer() { clock.start(); }
 
 void EventPacer::yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void EventPacer::yieldWaiting(int maxMs) {
+    // Wakes after maxMs at the latest; processes whatever arrives before.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(maxMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void EventPacer::sleepMs(int ms) {
     // The game blocks here between reel frames; paint what changed first so each frame reaches the screen.

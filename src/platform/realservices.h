@@ -17,6 +17,7 @@ class EventPacer : public Pacer {
 public:
     EventPacer();
     void yield() override;
+    void yieldWaiting(int maxMs) override;
     void sleepMs(int ms) override;
     qint64 nowMs() override { return clock.elapsed(); }
 

@@ -17,6 +17,11 @@ class Pacer {
 public:
     virtual ~Pacer() = default;
     virtual void yield() = 0;
+    // A yield that may wait up to maxMs for an event to arrive, for loops that yield until a time has passed.
+    virtual void yieldWaiting(int maxMs) {
+        (void)maxMs;
+        yield();
+    }
     virtual void sleepMs(int ms) = 0;
     virtual qint64 nowMs() = 0;
 };

@@ -17,6 +17,10 @@ namespace velora::test {
 class FakePacer : public Pacer {
 public:
     void yield() override;
+    void yieldWaiting(int maxMs) override {
+        clock += maxMs;
+        yield();
+    }
     void sleepMs(int ms) override;
     qint64 nowMs() override { return clock; }
 
