@@ -1,5 +1,6 @@
 #include "art/art.h"
 #include "game/vel.h"
+#include "platform/qtsoundout.h"
 #include "platform/realservices.h"
 
 #include <QApplication>
@@ -12,10 +13,6 @@
 
 namespace {
 
-struct NullSound : velora::SoundOut {
-    bool play(const QByteArray&, bool) override { return false; }
-    void stop() override {}
-};
 
 int signalPipe[2] = {-1, -1};
 
@@ -55,7 +52,7 @@ int main(int argc, char** argv) {
 
     velora::EventPacer pacer;
     velora::SystemRandom random;
-    NullSound sound;
+    velora::QtSoundOut sound;
     velora::IniSettings settings;
     velora::BoxDialogs dialogs;
     velora::ScreenDisplay display;
