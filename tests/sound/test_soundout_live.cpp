@@ -162,13 +162,15 @@ int TestSoundOutLive::soundMs() {
 }
 
 void TestSoundOutLive::playsOnWhileTheCallerSleeps() {
-    QtSoundOut out;
-    QVERIFY(out.play(resource(117), true));
-    QThread::msleep(1500);
-    out.stop();
+    {
+        QtSoundOut out;
+        QVERIFY(out.play(resource(117), true));
+        QThread::msleep(1500);
+        // Destroyed while the music loops: it falls silent and its thread ends.
+    }
     const int ms = soundMs();
     QVERIFY2(ms >= 1100, qPrintable(QStringLiteral("%1 ms of sound").arg(ms)));
-    QVERIFY2(ms <= 2200, qPrintable(QStringLiteral("%1 ms of sound after stop").arg(ms)));
+    QVERIFY2(ms <= 2200, qPrintable(QStringLiteral("%1 ms of sound: it went on after the end").arg(ms)));
 }
 
 void TestSoundOutLive::loopsUntilTheNextClip() {

@@ -70,8 +70,8 @@ void sparkle(Buffer& b, double at, double step, const std::vector<int>& notes, d
 // --- small wins: bells, growing from two notes to an arpeggio with a chord ---
 
 void win101(Buffer& b) {
-    bell(b, 0.0, hz(84), 0.6, 0.12);
-    bell(b, 0.08, hz(91), 0.7, 0.15);
+    bell(b, 0.0, hz(84), 0.6, 0.06);
+    bell(b, 0.07, hz(91), 0.7, 0.05);
     reverb(b, 0.15);
 }
 
@@ -79,26 +79,26 @@ void win102(Buffer& b) {
     marimba(b, 0.0, hz(72), 0.5, 0.2);
     marimba(b, 0.08, hz(76), 0.5, 0.2);
     marimba(b, 0.16, hz(79), 0.5, 0.2);
-    bell(b, 0.24, hz(84), 0.6, 0.2);
+    bell(b, 0.24, hz(84), 0.6, 0.09);
     reverb(b, 0.2);
 }
 
 void win103(Buffer& b) {
     const int notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
-        bell(b, 0.09 * i, hz(notes[i]), 0.55, 0.25);
-    padChord(b, 0.27, 0.2, 60, {0, 4, 7}, 0.12);
+        bell(b, 0.09 * i, hz(notes[i]), 0.55, i < 3 ? 0.2 : 0.12);
+    padChord(b, 0.27, 0.05, 60, {0, 4, 7}, 0.12);
     reverb(b, 0.2);
 }
 
 void win104(Buffer& b) {
     const int notes[] = {74, 78, 81, 86};
     for (int i = 0; i < 4; ++i) {
-        marimba(b, 0.09 * i, hz(notes[i]), 0.45, 0.22);
-        glock(b, 0.09 * i, hz(notes[i] + 12), 0.15, 0.2);
+        marimba(b, 0.09 * i, hz(notes[i]), 0.45, i < 3 ? 0.2 : 0.12);
+        glock(b, 0.09 * i, hz(notes[i] + 12), 0.15, 0.15);
     }
-    glock(b, 0.4, hz(93), 0.2, 0.2);
-    padChord(b, 0.27, 0.2, 62, {0, 4, 7}, 0.1);
+    glock(b, 0.4, hz(93), 0.2, 0.1);
+    padChord(b, 0.27, 0.05, 62, {0, 4, 7}, 0.1);
     reverb(b, 0.2);
 }
 

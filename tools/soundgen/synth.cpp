@@ -82,7 +82,7 @@ double Noise::next() {
 void bell(Buffer& b, double t0, double f, double amp, double decay) {
     const double index = 1.8 * std::clamp(700.0 / f, 0.25, 1.0);
     render(b, t0, decay * 6, [&](double t) {
-        const double env = rise(t, 0.002) * std::exp(-t / decay);
+        const double env = rise(t, 0.004) * std::exp(-t / decay);
         const double mod = index * std::exp(-t / (decay * 0.3)) * fsin(2 * Pi * 3.5 * f * t);
         const double tone =
             fsin(2 * Pi * f * t + mod) + 0.25 * std::exp(-t / (decay * 0.5)) * fsin(4 * Pi * f * t);
@@ -325,7 +325,8 @@ std::vector<int16_t> master(const Buffer& b, double peak) {
     const double gain = top > 0 ? peak / top : 0;
     const long n = long(s.size());
     const long fadeIn = std::lround(0.003 * Rate);
-    const long fadeOut = std::min(n / 4, std::lround(0.025 * Rate));
+    const long fadeOut =
+        std::min(n / 4, std::clamp(n / 10, std::lround(0.025 * Rate), std::lround(0.15 * Rate)));
     std::vector<int16_t> out(s.size());
     for (long i = 0; i < n; ++i) {
         double v = s[size_t(i)] * gain;
