@@ -137,17 +137,31 @@ void TestSound::scatterNotesRiseFromReelToReel() {
 }
 
 void TestSound::seriesMusicLoopsWithoutASeam() {
+    // Across the join the wave bends no more sharply than it typically does inside the clip (second
+    // differences).
     const std::optional<WaveClip> clip = parseWave(resource(SoundBank::SeriesMusic));
     QVERIFY(clip);
     const QList<qint16> s = samples16(*clip);
-    QList<int> steps;
-    for (qsizetype i = 1; i < s.size(); ++i)
-        steps.append(std::abs(s[i] - s[i - 1]));
-    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-    const int medianStep = steps[steps.size() / 2];
-    const int seam = std::abs(s.first() - s.last());
-    QVERIFY2(seam <= 2 * medianStep,
-             qPrintable(QStringLiteral("seam %1, median step %2").arg(seam).arg(medianStep)));
+    const qsizetype n = s.size();
+    auto bend = [&](qsizetype i) { return std::abs(s[(i + 1) % n] - 2 * s[i % n] + s[(i + n - 1) % n]); };
+    QList<int> bends;
+    for (qsizetype i = 1; i + 1 < n; ++i)
+        bends.append(bend(i));
+    std::nth_element(bends.begin(), bends.begin() + bends.size() / 2, bends.end());
+    const int typical = bends[bends.size() / 2];
+    const int seam = std::max(bend(n - 1), bend(n));
+    QVERIFY2(seam <= 3 * typical, qPrintable(QStringLiteral("seam %1, typical %2").arg(seam).arg(typical)));
+
+    // Nor does the music fade out and in at the join: that would be a gap.
+    auto rms = [&](qsizetype from, qsizetype count) {
+        double sum = 0;
+        for (qsizetype i = from; i < from + count; ++i)
+            sum += double(s[i]) * s[i];
+        return std::sqrt(sum / double(count));
+    };
+    const qsizetype edge = clip->sampleRate / 20;
+    QVERIFY(rms(0, edge) > 0.25 * rms(0, n));
+    QVERIFY(rms(n - edge, edge) > 0.25 * rms(0, n));
 }
 
 void TestSound::readsWaveFiles_data() {
