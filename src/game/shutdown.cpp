@@ -1,3 +1,4 @@
+#include "game/money.h"
 #include "game/vel.h"
 
 #include <QApplication>
@@ -26,7 +27,12 @@ void Vel::finishSpinExtent() {
 
 // Money that is out of the credit but still the player's (a gamble's stake, an unpaid series total) goes back
 // into the credit before the record is saved, so that closing the game never loses it.
-void Vel::settleOpenAmounts() {}
+void Vel::settleOpenAmounts() {
+    settleGamble();
+    // The series total is paid by Take Win; until then it is the player's all the same.
+    if (series.totalwin > 0 && checkedAdd(player.bank, series.totalwin))
+        series.totalwin = 0;
+}
 
 void Vel::shutDownSteps() {
     playSound(124);

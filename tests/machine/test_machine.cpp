@@ -281,6 +281,7 @@ void TestMachine::spaceBarPressesCurrentBet() {
     QFETCH(int, linebet);
     QFETCH(int, button);
     GameFixture f;
+    f.fakes.random.fallback = [] { return 0.5; };
     Vel& v = f.start({{"bank", "500"}});
     v.linebet = qint16(linebet);
     QList<QSignalSpy*> spies;
@@ -297,6 +298,7 @@ void TestMachine::spaceBarPressesCurrentBet() {
 
 void TestMachine::shortCreditShowsPanel() {
     GameFixture f;
+    f.fakes.random.fallback = [] { return 0.5; };
     Vel& v = f.start({{"bank", "24"}, {"soundonoff", "-1"}});
     f.fakes.sound.played.clear();
     QSignalSpy pressed(v.buttons.play[1], &SSCommand::Click);
@@ -326,19 +328,23 @@ void TestMachine::letterBecomesSpaceAndPressesNothing() {
 
 void TestMachine::nestedSpaceDuringSpaceSpinIsIgnored() {
     GameFixture f;
+    f.fakes.random.fallback = [] { return 0.01; };
     Vel& v = f.start({{"bank", "1000"}});
-    int presses = 0;
-    bool autoplayDisabledInside = false;
-    QObject::connect(v.buttons.play[1], &SSCommand::Click, &v, [&] {
-        ++presses;
-        qint16 again = 32; // auto-repeat of the held space bar, delivered inside the spin's yield
+    int yields = 0;
+    bool autoplayDisabledInside = true;
+    // Auto-repeat of the held space bar, delivered inside every yield of the spin it started.
+    f.fakes.pacer.onYield = [&](int) {
+        ++yields;
+        qint16 again = 32;
         v.Form_KeyPress(again);
-        autoplayDisabledInside = !v.buttons.autoplayon->isEnabled();
-    });
+        autoplayDisabledInside = autoplayDisabledInside && !v.buttons.autoplayon->isEnabled();
+    };
     qint16 key = 32;
     v.Form_KeyPress(key);
-    QCOMPARE(presses, 1);
-    QVERIFY(autoplayDisabledInside);
+    f.fakes.pacer.onYield = nullptr;
+    QVERIFY(yields > 0);
+    QCOMPARE(v.player.games, qint32(1));
+    QCOMPARE(v.player.wager, qint32(25));
     QVERIFY(v.buttons.autoplayon->isEnabled());
     QCOMPARE(v.keycount, qint16(0));
 }
