@@ -22,6 +22,8 @@ void Vel::COINSIN_Click() {
 void Vel::notes_Click() {
     if (series.freespinmode)
         return;
+    if (gamble.pandouble->isVisible())
+        return;
     playSound(124);
     qint32 newBank = player.bank, newInvested = player.amountinvested;
     const bool fits = checkedAdd(newBank, banknoteValue) && checkedAdd(newInvested, banknoteValue);

@@ -171,6 +171,8 @@ public:
     void betred_Click();
     void betblack_Click();
     void suitbet_Click(int Index);
+    // At shut-down: an open gamble's amount at risk goes back into the credit, booked as a collect.
+    void settleGamble();
 
     // Payline viewer
     void Btnreturn2game_Click();
@@ -214,6 +216,8 @@ public:
     // Gamble
     qint32 riskamount = 0;
     qint16 historycount = 0;
+    qint32 riskstake = 0;  // what the opening put at risk: the spin's win or the series total
+    bool riskopen = false; // the amount at risk is still the player's: opened, not yet collected or lost
 
     // Set from the first step of a bet button's handler to its end: a second spin never starts inside it.
     bool spinRunning = false;
