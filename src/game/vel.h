@@ -19,6 +19,7 @@ class QAction;
 namespace velora {
 
 class Surface;
+class SideWindows;
 
 // One straight line segment drawn on the window's surface, beneath every control that is a window of its own.
 class LineShape {
@@ -142,6 +143,8 @@ public:
     void Mnupaylines_Click();
     // Disables the game window and shows a side window without blocking.
     void openSideWindow(SideWindow which);
+    // The options, about and pay-table windows; made at the first opening of one of them.
+    SideWindows* side = nullptr;
 
     // Spin engine
     void play_Click(int Index);
@@ -230,6 +233,8 @@ public:
             t.start();
     }
     void playSound(int id);
+    // The four menus that autoplay and a free-spin series lock.
+    void setMenusEnabled(bool on);
 
 signals:
     // The shut-down has saved the record and unloaded the window; the program ends.
@@ -246,7 +251,6 @@ private:
     void animateReels();
     void awardFreeSpins();
     void endOfSpin();
-    void setMenusEnabled(bool on);
     void buildLayout();
     void buildGamblePanel(QWidget* surface);
     void connectHandlers();
