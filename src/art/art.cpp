@@ -1,5 +1,7 @@
 #include "art/art.h"
 
+#include "presentation/paylinedrawings.h"
+
 #include "art/palette.h"
 #include "spin/reeldata.h"
 
@@ -52,12 +54,6 @@ constexpr Plain plainPictures[] = {
     {"about.small", "about-small"},   {"about.advert", "about-advert"},
     {"about.play", "about-play"},
 };
-
-// Payline colours as stored: 0xBBGGRR.
-constexpr std::array<quint32, paylineCount> paylineColourValues{
-    16776960, 65280,    12632319, 12583104, 16711680, 16576,    255,     16761024, 12582912,
-    12640511, 16711935, 8421376,  49344,    16761087, 4210816,  128,     12632064, 33023,
-    65535,    12583104, 12583104, 12583104, 12583104, 12583104, 12583104};
 
 QList<Entry> makeCatalog() {
     QList<Entry> c;
@@ -499,8 +495,7 @@ void collectLater() {
 
 QColor paylineColour(int line) {
     if (line < 1 || line > paylineCount) return {};
-    const quint32 v = paylineColourValues[line - 1];
-    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
+    return QColor::fromRgb(rgbOfColourValue(paylineDrawing(line).colour));
 }
 
 const QList<Entry>& catalog() {

@@ -1,5 +1,5 @@
 #pragma once
-// Colours the art shares with no one else: the payline colours as the markers show them.
+// The payline colours as the markers show them, from the payline drawings.
 
 #include <QColor>
 
