@@ -35,11 +35,9 @@ SSCommand* button(QWidget* parent, int l, int t, int w, int h, const char* pictu
     return b;
 }
 
-ImageList listOf(const QString& prefix, int first, int last, QSize size, QColor mask) {
-    ImageList list(size, mask);
-    for (int i = first; i <= last; ++i)
-        list.add(art::picture(prefix + QString::number(i)));
-    return list;
+// The lists are first needed by a spin, so their pictures are fetched then rather than at start-up.
+ImageList listOf(const QString& prefix, int count, QSize size, QColor mask) {
+    return ImageList(size, mask, count, [prefix](int i) { return art::picture(prefix + QString::number(i)); });
 }
 
 } // namespace
@@ -155,10 +153,10 @@ void Vel::buildLayout() {
                              {&timers.tmrautospin, 400}})
         timer->setInterval(ms);
 
-    lists.linepics = listOf("line.", 1, 50, QSize(45, 25), QColor(192, 192, 192));
-    lists.ImageList1 = listOf("il1.", 1, 12, QSize(125, 125), Qt::black);
-    lists.ImageList2 = listOf("il2.", 1, 24, QSize(125, 125), Qt::white);
-    lists.imagelistcards = listOf("card.", 1, 9, QSize(100, 153), QColor(192, 192, 192));
+    lists.linepics = listOf("line.", 50, QSize(45, 25), QColor(192, 192, 192));
+    lists.ImageList1 = listOf("il1.", 12, QSize(125, 125), Qt::black);
+    lists.ImageList2 = listOf("il2.", 24, QSize(125, 125), Qt::white);
+    lists.imagelistcards = listOf("card.", 9, QSize(100, 153), QColor(192, 192, 192));
 
     QMenuBar* bar = menuBar();
     menus.mnuabout = bar->addAction("&about");
@@ -196,11 +194,11 @@ void Vel::buildGamblePanel(QWidget* parent) {
     g.piccardholder->setPicture(art::picture("card.5"));
     g.gamblewin = new VImage(p);
     placeTwips(g.gamblewin, 705, 5000, 2250, 450);
-    g.gamblewin->setPicture(art::picture("gamble.win"));
+    g.gamblewin->setPicture([] { return art::picture("gamble.win"); });
     g.gamblewin->hide();
     g.gamblelose = new VImage(p);
     placeTwips(g.gamblelose, 720, 5000, 2250, 450);
-    g.gamblelose->setPicture(art::picture("gamble.lose"));
+    g.gamblelose->setPicture([] { return art::picture("gamble.lose"); });
     g.gamblelose->hide();
 
     static constexpr int suitPlaces[5][2] = {{0, 0}, {240, 1080}, {2680, 1080}, {240, 2640}, {2680, 2640}};

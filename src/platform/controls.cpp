@@ -151,10 +151,26 @@ VImage::VImage(QWidget* parent) : QWidget(parent) {}
 
 void VImage::setPicture(const QPixmap& p) {
     pic = p;
+    source = nullptr;
     update();
 }
 
+void VImage::setPicture(std::function<QPixmap()> s) {
+    pic = QPixmap();
+    source = std::move(s);
+    update();
+}
+
+const QPixmap& VImage::picture() const {
+    if (source) {
+        pic = source();
+        source = nullptr;
+    }
+    return pic;
+}
+
 void VImage::paintEvent(QPaintEvent*) {
+    picture();
     if (pic.isNull())
         return;
     QPainter p(this);
@@ -194,7 +210,10 @@ void PictureBox::paintEvent(QPaintEvent*) {
 QPixmap ImageList::picture(int index) const {
     if (index < 1 || index > pics.size())
         return {};
-    return pics[index - 1];
+    QPixmap& p = pics[index - 1];
+    if (p.isNull() && source)
+        p = source(index);
+    return p;
 }
 
 QPixmap ImageList::overlay(int under, int over) const {

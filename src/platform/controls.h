@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <functional>
+
 namespace velora {
 
 constexpr int twipsPerPixel = 15;
@@ -103,7 +105,9 @@ class VImage : public QWidget {
 public:
     explicit VImage(QWidget* parent = nullptr);
     void setPicture(const QPixmap& p);
-    const QPixmap& picture() const { return pic; }
+    // A picture fetched from `source` when it is first drawn or asked for.
+    void setPicture(std::function<QPixmap()> source);
+    const QPixmap& picture() const;
     void setStretch(bool on) { stretch = on; update(); }
 
 signals:
@@ -115,7 +119,8 @@ protected:
     void enterEvent(QEnterEvent*) override;
 
 private:
-    QPixmap pic;
+    mutable QPixmap pic;
+    mutable std::function<QPixmap()> source;
     bool stretch = false;
 };
 
@@ -143,6 +148,9 @@ class ImageList {
 public:
     ImageList() = default;
     ImageList(QSize size, QColor mask) : sz(size), maskColor(mask) {}
+    // A list whose pictures are fetched from `source` when first asked for.
+    ImageList(QSize size, QColor mask, int count, std::function<QPixmap(int)> source)
+        : pics(count), sz(size), maskColor(mask), source(std::move(source)) {}
     void add(const QPixmap& p) { pics.append(p); }
     int count() const { return int(pics.size()); }
     // A null pixmap for an index out of range.
@@ -153,9 +161,10 @@ public:
     QColor mask() const { return maskColor; }
 
 private:
-    QList<QPixmap> pics;
+    mutable QList<QPixmap> pics;
     QSize sz;
     QColor maskColor;
+    std::function<QPixmap(int)> source;
 };
 
 } // namespace velora
