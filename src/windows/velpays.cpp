@@ -1,0 +1,51 @@
+#include "windows/velpays.h"
+
+#include "art/art.h"
+#include "game/vel.h"
+#include "windows/sidewindows.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+namespace velora {
+
+VelPays::VelPays(Vel& v, SideWindows& o) : QWidget(nullptr, Qt::Dialog), vel(v), owner(o) {
+    setWindowTitle("VEL  PAYTABLE");
+    setWindowIcon(art::windowIcon());
+    setFixedSize(px(7515), px(5685));
+    btnunloadpays = new SSCommand(this);
+    placeTwips(btnunloadpays, 4500, 5295, 2475, 315);
+    btnunloadpays->setCaption("Close Paytable");
+    btnunloadpays->setFont(art::font("MS Sans Serif", 8.25, true));
+    connect(btnunloadpays, &SSCommand::Click, this, &VelPays::btnunloadpays_Click);
+}
+
+void VelPays::CenterForm(QWidget& form) {
+    if (form.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    placeOverGame(form, vel);
+}
+
+void VelPays::btnunloadpays_Click() {
+    vel.setEnabled(true);
+    close();
+}
+
+void VelPays::Form_QueryUnload() {
+    vel.setEnabled(true);
+}
+
+void VelPays::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), art::picture("paytable"));
+}
+
+void VelPays::closeEvent(QCloseEvent* e) {
+    e->accept();
+    if (unloaded) return;
+    unloaded = true;
+    Form_QueryUnload();
+    owner.unload(this);
+}
+
+} // namespace velora
