@@ -3,6 +3,5 @@
 
 namespace velora {
 
-void Vel::openSideWindow(SideWindow) {}
 
 } // namespace velora
