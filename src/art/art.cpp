@@ -291,15 +291,22 @@ QImage badgeFrame(const QImage& burst, const QImage& disc, int f) {
     return out;
 }
 
+// The plain highlight: a light-blue glow with a bright frame, translucent, so the matched symbol beneath it
+// stays readable while it blinks.
 QImage lightBlueCell() {
-    QImage out(cellPixels, cellPixels, QImage::Format_RGB32);
+    QImage out(cellPixels, cellPixels, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
     QPainter p(&out);
-    QRadialGradient g(QPointF(62.5, 55), 90);
-    g.setColorAt(0, QColor(226, 244, 255));
-    g.setColorAt(1, QColor(150, 206, 245));
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(QPointF(62.5, 62.5), 88);
+    g.setColorAt(0, QColor(226, 244, 255, 40));
+    g.setColorAt(0.7, QColor(150, 206, 245, 70));
+    g.setColorAt(1, QColor(90, 180, 255, 150));
     p.fillRect(out.rect(), g);
-    p.fillRect(0, 0, cellPixels, 2, QColor(110, 170, 225));
-    p.fillRect(0, cellPixels - 2, cellPixels, 2, QColor(110, 170, 225));
+    p.setPen(QPen(QColor(120, 220, 255), 5));
+    p.drawRoundedRect(QRectF(2.5, 2.5, cellPixels - 5, cellPixels - 5), 10, 10);
+    p.setPen(QPen(QColor(255, 255, 255, 220), 2));
+    p.drawRoundedRect(QRectF(6, 6, cellPixels - 12, cellPixels - 12), 8, 8);
     return out;
 }
 
