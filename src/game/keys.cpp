@@ -3,6 +3,9 @@
 namespace velora {
 
 void Vel::Form_KeyPress(qint16& KeyAscii) {
+    // One spin at a time: a key typed during a running spin changes nothing, not even the credit panel.
+    if (spinRunning)
+        return;
     if (series.freespinmode)
         return;
     if (qint32(linebet) * numlines > player.bank) {

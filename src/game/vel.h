@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 
 class QAction;
 
@@ -224,6 +225,10 @@ public:
 
     // Set from the first step of a bet button's handler to its end: a second spin never starts inside it.
     bool spinRunning = false;
+    // For tests: runs as each spin's extent begins (true) and ends (false), with the address of a local of the
+    // handler (none at the end of a not-enough-credit stop), so a test can follow every spin and see that the
+    // stack stays flat from one spin to the next.
+    std::function<void(bool begins, const void* frame)> spinExtentHook;
 
     // Repaints the line segments after a handler changed them.
     void refreshLines();

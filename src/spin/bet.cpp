@@ -39,6 +39,8 @@ void Vel::play_Click(int Index) {
 
 bool Vel::playOnce(int Index) {
     spinRunning = true;
+    if (spinExtentHook)
+        spinExtentHook(true, &Index);
     if (series.freespinmode != -1) {
         playSound(124);
         flashticks = scatterframe = badgelast = fswildframe = wildframe = badgeframe = curline = 0;
@@ -90,6 +92,8 @@ bool Vel::playOnce(int Index) {
         buttons.notes->setEnabled(true);
     }
     spinRunning = false;
+    if (spinExtentHook)
+        spinExtentHook(false, &Index);
     finishSpinExtent();
     if (unloaded || spin.spinwin > 0)
         return false;
@@ -121,6 +125,8 @@ void Vel::notEnoughCredit() {
     buttons.autoplayon->setEnabled(true);
     svc.pacer.yield();
     spinRunning = false;
+    if (spinExtentHook)
+        spinExtentHook(false, nullptr);
     finishSpinExtent();
 }
 
