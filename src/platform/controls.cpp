@@ -180,8 +180,15 @@ void VImage::paintEvent(QPaintEvent*) {
         p.drawPixmap(0, 0, pic);
 }
 
-void VImage::mouseMoveEvent(QMouseEvent*) { emit MouseMove(); }
-void VImage::enterEvent(QEnterEvent*) { emit MouseMove(); }
+// A disabled image ignores the mouse (Qt still delivers enter events to disabled widgets).
+void VImage::mouseMoveEvent(QMouseEvent*) {
+    if (isEnabled())
+        emit MouseMove();
+}
+void VImage::enterEvent(QEnterEvent*) {
+    if (isEnabled())
+        emit MouseMove();
+}
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
