@@ -53,17 +53,17 @@ AboutVel::AboutVel(Vel& v, SideWindows& o) : QWidget(nullptr, Qt::Dialog), vel(v
     placeTwips(picIcon, 60, 120, 525, 525);
     picIcon->setPicture(art::picture("about.small"));
 
-    lblTitle = label(this, 840, 120, 4545, 825,
-                     QStringLiteral("Velora") + QChar(10) +
-                         QStringLiteral("five reels, twenty-five lines, play money"),
-                     art::font("Times New Roman", 14.25, true));
+    lblTitle =
+        label(this, 840, 120, 4545, 825,
+              QStringLiteral("Velora") + QChar(10) + QStringLiteral("Five reels, 25 lines, play money"),
+              art::font("Times New Roman", 13.5, true));
     lblTitle->setForeColor(QColor(255, 215, 0));
 
     Label2 = label(this, 180, 960, 2535, 375, "See More Slots At :-", sans);
     Label2->setForeColor(Qt::white);
     cmdkorab = button(this, 3238, 960, 2715, 450);
     cmdkorab->setCaption("Koraband");
-    cmdkorab->setFont(art::font("Times New Roman", 14.25, true));
+    cmdkorab->setFont(art::font("Times New Roman", 13.5, true));
     cmdkorab->setCaptionColor(QColor(128, 0, 0));
 
     lblfeedback = label(this, 240, 1799, 3405, 435, "Any Feedback ? Please email me ", sans);

@@ -5,13 +5,16 @@
 #include "windows/displaymode.h"
 #include "windows/sidewindows.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QTextDocument>
 
 namespace velora {
 
@@ -23,8 +26,27 @@ SSFrame* frame(QWidget* parent, int l, int t, int w, int h, const QString& capti
     return f;
 }
 
+// The stored layout leaves the option captions little room beside their indicators.
+class OptionStyle : public QProxyStyle {
+  public:
+    int pixelMetric(PixelMetric m, const QStyleOption* o = nullptr,
+                    const QWidget* w = nullptr) const override {
+        return m == PM_RadioButtonLabelSpacing ? 3 : QProxyStyle::pixelMetric(m, o, w);
+    }
+};
+
+QStyle* optionStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new OptionStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 SSOption* option(QWidget* parent, int l, int t, int w, int h, const QString& caption) {
     auto* o = new SSOption(parent);
+    o->setStyle(optionStyle());
     placeTwips(o, l, t, w, h);
     o->setText(caption);
     o->setFocusPolicy(Qt::TabFocus);
@@ -123,7 +145,9 @@ void FrmVelOptions::buildLayout() {
     cmdlargescreen = button(Frame1, 50, 800, 1900, 300, "Large Size 800X600", font());
     Text1 = new QPlainTextEdit(Frame1);
     placeTwips(Text1, 100, 1200, 1750, 705);
-    Text1->setFont(font());
+    Text1->setFont(art::font("MS Sans Serif", 7.5, false));
+    Text1->document()->setDocumentMargin(2);
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setPlainText("Note :- Some machines \nmay not support this \noption.\n");
     Text1->setReadOnly(true);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
