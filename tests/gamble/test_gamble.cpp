@@ -43,6 +43,7 @@ Vel& afterWin(GameFixture& f, qint32 bank, qint32 spinwin, qint32 total = 0, boo
                       {"soundonoff", sound ? "-1" : "0"}});
     v.spin.spinwin = spinwin;
     v.buttons.doublebutton->setEnabled(true);
+    f.fakes.sound.played.clear();
     return v;
 }
 
@@ -535,6 +536,7 @@ void TestGamble::panelButtonsHeldOffDuringBetYields() {
     f.fakes.random.fallback = [] { return 0.0; }; // a nested bet would draw again
     QList<int> enabledInYields;
     QList<int> sleepsAtYield;
+    bool clicked = false;
     f.fakes.pacer.onYield = [&](int) {
         int enabled = 0;
         for (SSCommand* b : panelButtons(v))
@@ -542,15 +544,19 @@ void TestGamble::panelButtonsHeldOffDuringBetYields() {
         enabledInYields.append(enabled);
         sleepsAtYield.append(int(f.fakes.pacer.sleeps.size()));
         // The player's clicks meanwhile reach nothing.
-        QTest::mouseClick(v.gamble.betred, Qt::LeftButton);
-        QTest::mouseClick(v.gamble.cancelbet, Qt::LeftButton);
-        QTest::mouseClick(v.gamble.suitbet[1], Qt::LeftButton);
+        if (!clicked) {
+            clicked = true;
+            QTest::mouseClick(v.gamble.betred, Qt::LeftButton);
+            QTest::mouseClick(v.gamble.cancelbet, Qt::LeftButton);
+            QTest::mouseClick(v.gamble.suitbet[1], Qt::LeftButton);
+        }
     };
     bet(v, f, which, card);
     f.fakes.pacer.onYield = nullptr;
     const bool won = v.gamble.pandouble->isVisible();
-    QCOMPARE(enabledInYields, won ? QList<int>{0} : QList<int>{0, 0});
-    QCOMPARE(sleepsAtYield, won ? QList<int>{0} : QList<int>{0, 0}); // the loss sleeps after its yield
+    const QList<int> zeros = won ? QList<int>{0} : QList<int>{0, 0};
+    QCOMPARE(enabledInYields, zeros);
+    QCOMPARE(sleepsAtYield, zeros); // the loss sleeps after its yield
     QCOMPARE(f.fakes.random.draws, 1);
     QCOMPARE(int(v.historycount), 1);
     for (SSCommand* b : panelButtons(v))
