@@ -179,7 +179,7 @@ void Vel::buildGamblePanel(QWidget* parent) {
     QWidget* p = g.pandouble;
 
     const QFont times12 = art::font("Times New Roman", 12, true);
-    g.risklab = label(p, 480, 45, 2895, 540, QColor(128, 128, 0), art::font("Comic Sans MS", 18, true), false,
+    g.risklab = label(p, 480, 45, 2895, 540, QColor(192, 192, 0), art::font("Comic Sans MS", 18, true), false,
                       Qt::AlignHCenter | Qt::AlignTop);
     g.lblsuit = label(p, 240, 525, 2610, 405, yellow, times12, false);
     g.lblsuit->hide();
