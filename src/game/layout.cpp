@@ -183,7 +183,8 @@ void Vel::buildGamblePanel(QWidget* parent) {
                       Qt::AlignHCenter | Qt::AlignTop);
     g.lblsuit = label(p, 240, 525, 2610, 405, yellow, times12, false);
     g.lblsuit->hide();
-    g.lblblackred = label(p, 240, 750, 2055, 255, yellow, times12, false);
+    // Wider than the stored 2055 twips, which cuts the larger colour wins short in our fonts.
+    g.lblblackred = label(p, 240, 750, 2610, 255, yellow, times12, false);
     g.Lblpasthistory = label(p, 600, 4440, 2535, 300, yellow, art::font("Comic Sans MS", 12, true), false,
                              Qt::AlignHCenter | Qt::AlignTop);
     g.Lblpasthistory->setCaption("past history");
@@ -212,6 +213,7 @@ void Vel::buildGamblePanel(QWidget* parent) {
         g.historypic[i] = button(p, historyLefts[i], 3960, 495, 495, nullptr);
         g.historypic[i]->hide();
         g.historypic[i]->setEnabled(false);
+        g.historypic[i]->setDimWhenDisabled(false);
     }
 }
 

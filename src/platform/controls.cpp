@@ -59,7 +59,7 @@ void SSCommand::paintEvent(QPaintEvent*) {
                         inner.y() + (inner.height() - pic.height()) / 2 + shift);
         p.save();
         p.setClipRect(inner);
-        if (!isEnabled())
+        if (!isEnabled() && dimWhenDisabled)
             p.setOpacity(0.55);
         p.drawPixmap(at, pic);
         p.restore();

@@ -33,6 +33,8 @@ public:
     void setCaption(const QString& caption) { setText(caption); }
     void setCaptionColor(const QColor& c);
     void press() { emit Click(); }
+    // A button used only to hold a picture keeps its full colour while disabled.
+    void setDimWhenDisabled(bool on) { dimWhenDisabled = on; }
     QSize sizeHint() const override;
 
 signals:
@@ -46,6 +48,7 @@ protected:
 private:
     QPixmap pic;
     QColor captionColor = Qt::black;
+    bool dimWhenDisabled = true;
 };
 
 // A caption panel with a bevel (the "Not enough credit !" panel, options window panels).

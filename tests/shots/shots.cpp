@@ -72,5 +72,17 @@ int main(int argc, char** argv) {
         }
         save(v, dir, "free-spin-badge");
     }
+    {
+        // The gamble after that win: one red bet won on a heart.
+        GameFixture f;
+        f.fakes.random.script = {stopFraction(21), stopFraction(20), stopFraction(16), stopFraction(17),
+                                 stopFraction(7), 0.0, 0.1};
+        f.fakes.random.fallback = [] { return 0.0; };
+        Vel& v = f.start({{"bank", "1000"}});
+        v.buttons.play[1]->press();
+        v.buttons.doublebutton->press();
+        v.gamble.betred->press();
+        save(v, dir, "gamble");
+    }
     return 0;
 }
