@@ -9,8 +9,9 @@ void FakePacer::yield() {
     ++depth;
     maxDepth = std::max(maxDepth, depth);
     clock += yieldAdvancesMs;
+    // Posted events only: timer ticks are the tests' to deliver, so nothing here depends on the wall clock.
     if (processEvents)
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
     if (onYield)
         onYield(yields);
     --depth;

@@ -27,7 +27,7 @@ public:
     qint64 clock = 0;
     int yields = 0;
     QList<int> sleeps;
-    bool processEvents = true;    // deliver pending events (posted and queued) at each yield
+    bool processEvents = true;    // deliver posted events (not timer ticks) at each yield
     qint64 yieldAdvancesMs = 0;   // fake time that passes at each yield
     // Runs at every yield (after the clock moves); the argument is the yield's number, from 1.
     std::function<void(int)> onYield;

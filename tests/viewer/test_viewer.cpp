@@ -102,6 +102,8 @@ void TestViewer::entering_data() {
 void TestViewer::entering() {
     QFETCH(int, entries);
     GameFixture f;
+    // The timers started below are real: a yield must not let one of them tick on a slow machine.
+    f.fakes.pacer.processEvents = false;
     Vel& v = f.start({{"bank", "1000"}});
     v.payline_Click(2); // 5 lines: markers 6 to 25 grey
     v.curline = 3;
