@@ -18,13 +18,13 @@ class TickDriver {
     static constexpr int stepMs = 50; // every interval of the window's timers is a multiple of this
 
     TickDriver(Vel& v, FakePacer& pacer) : v(v), pacer(pacer) {
-        slots = {{{&v.timers.tmrlineflash, [&v] { v.tmrlineflash_Timer(); }},
-                  {&v.timers.Timerscatters, [&v] { v.Timerscatters_Timer(); }},
-                  {&v.timers.Timer4, [&v] { v.Timer4_Timer(); }},
-                  {&v.timers.timerwild, [&v] { v.timerwild_Timer(); }},
-                  {&v.timers.Timerwincounter, [&v] { v.Timerwincounter_Timer(); }},
-                  {&v.timers.Timerrespin, [&v] { v.Timerrespin_Timer(); }},
-                  {&v.timers.tmrautospin, [&v] { v.tmrautospin_Timer(); }}}};
+        entries = {{{&v.timers.tmrlineflash, [&v] { v.tmrlineflash_Timer(); }},
+                    {&v.timers.Timerscatters, [&v] { v.Timerscatters_Timer(); }},
+                    {&v.timers.Timer4, [&v] { v.Timer4_Timer(); }},
+                    {&v.timers.timerwild, [&v] { v.timerwild_Timer(); }},
+                    {&v.timers.Timerwincounter, [&v] { v.Timerwincounter_Timer(); }},
+                    {&v.timers.Timerrespin, [&v] { v.Timerrespin_Timer(); }},
+                    {&v.timers.tmrautospin, [&v] { v.tmrautospin_Timer(); }}}};
         lastSeen = pacer.clock;
     }
 
@@ -37,7 +37,7 @@ class TickDriver {
     // Runs every tick due at the fake clock's present time.
     void fireDue() {
         const qint64 now = pacer.clock;
-        for (Slot& s : slots) {
+        for (Slot& s : entries) {
             if (!s.timer->isActive()) {
                 s.id = -1;
                 continue;
@@ -68,7 +68,7 @@ class TickDriver {
     };
     Vel& v;
     FakePacer& pacer;
-    std::array<Slot, 7> slots;
+    std::array<Slot, 7> entries;
     qint64 lastSeen = 0;
 };
 

@@ -1,0 +1,157 @@
+// Ten thousand autoplay spins on the fake clock, free-spin series included, with every timer of the window
+// ticking as time would (also inside the spins' yields): the money adds up after every spin, no spin ever
+// starts inside another, and the stack stays flat.
+#include "spingame.h"
+#include "tickdriver.h"
+#include "watchdog.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace velora;
+using namespace velora::test;
+
+namespace {
+
+// Whether the win count-up is built (and with it the rest of the win presentation), or still a stub: a
+// count-up with the count-up option off shows the win at its first tick.
+bool presentationBuilt() {
+    SpinGame g;
+    Vel& v = g.v();
+    v.player.winroll = 0;
+    v.spin.spinwin = 5;
+    v.timers.Timerwincounter.start();
+    v.Timerwincounter_Timer();
+    return v.meters.LABWIN->caption() == "5";
+}
+
+} // namespace
+
+class TestSpinSoak : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { art::load(); }
+    void tenThousandAutoplaySpins();
+};
+
+void TestSpinSoak::tenThousandAutoplaySpins() {
+    constexpr int spinsWanted = 10000;
+    constexpr qint32 startBank = 1000000;
+    constexpr qint32 stake = 25;
+    const bool presentation = presentationBuilt();
+
+    SpinGame g({{"bank", QString::number(startBank)}, {"soundonoff", "0"}, {"winroll", "1"}});
+    Vel& v = g.v();
+    g.fakes.settings.values.insert(MemorySettings::path("velnote", "notice", "autoplay"), "-1");
+    QRandomGenerator generator(20240611);
+    g.fakes.random.fallback = [&] { return generator.generateDouble(); };
+    TickDriver driver(v, g.pacer);
+    g.pacer.onYield = [&](int) { driver.fireDue(); };
+
+    int spins = 0, normalSpins = 0, freeSpins = 0, awards = 0, seriesPaid = 0, seriesUnpaid = 0;
+    qint64 expectedBank = startBank, staked = 0, won = 0, seriesSum = 0;
+    bool running = false, freeAtStart = false, payoutSeen = false;
+    qint32 payout = 0;
+    quintptr lowestFrame = ~quintptr(0), highestFrame = 0;
+    int idleSteps = 0, standIns = 0;
+    QString fault;
+
+    QObject::connect(v.buttons.takewin, &SSCommand::Click, &v, [&] {
+        payoutSeen = true;
+        payout = v.series.takenwin;
+    });
+    v.spinExtentHook = [&](bool begins, const void* frame) {
+        if (begins) {
+            if (running && fault.isEmpty())
+                fault = QString("spin %1 began inside the running spin").arg(spins + 1);
+            running = true;
+            idleSteps = 0;
+            freeAtStart = v.series.freespinmode == -1;
+            lowestFrame = std::min(lowestFrame, quintptr(frame));
+            highestFrame = std::max(highestFrame, quintptr(frame));
+            return;
+        }
+        running = false;
+        if (!frame) {
+            if (fault.isEmpty()) fault = QString("the credit was found short after %1 spins").arg(spins);
+            return;
+        }
+        ++spins;
+        const qint32 win = v.spin.spinwin;
+        won += win;
+        if (v.spin.scattercount >= 3) ++awards;
+        if (freeAtStart) {
+            ++freeSpins;
+            seriesSum += win;
+        } else {
+            ++normalSpins;
+            expectedBank -= stake;
+            staked += stake;
+            if (v.spin.scattercount >= 3)
+                seriesSum = win; // the awarding spin's win opens the series total
+            else
+                expectedBank += win;
+        }
+        if (payoutSeen) { // Take Win, pressed at the end of the series' last spin
+            payoutSeen = false;
+            if (presentation) {
+                ++seriesPaid;
+                if (payout != seriesSum && fault.isEmpty())
+                    fault = QString("spin %1: a series of %2 paid %3").arg(spins).arg(seriesSum).arg(payout);
+            } else {
+                ++seriesUnpaid;
+            }
+            expectedBank += payout;
+            seriesSum = 0;
+        }
+        if (fault.isEmpty() && (v.player.bank != expectedBank || v.player.games != normalSpins ||
+                                v.player.wager != staked || v.player.total != won))
+            fault = QString("spin %1: bank %2 (expected %3), games %4 (%5), wager %6 (%7), total %8 (%9)")
+                        .arg(spins)
+                        .arg(v.player.bank)
+                        .arg(expectedBank)
+                        .arg(v.player.games)
+                        .arg(normalSpins)
+                        .arg(v.player.wager)
+                        .arg(staked)
+                        .arg(v.player.total)
+                        .arg(won);
+        g.pacer.sleeps.clear();
+    };
+
+    v.buttons.autoplayon->press();
+    while (spins < spinsWanted && fault.isEmpty()) {
+        driver.step();
+        if (++idleSteps < 400) // 20 s of game time without a spin
+            continue;
+        if (presentation) {
+            fault = QString("autoplay stalled after %1 spins").arg(spins);
+        } else if (v.series.freespinmode == -1) {
+            ++standIns; // stands in for the free-spin launcher
+            v.flashticks = 0;
+            v.currentBetButton()->press();
+        } else {
+            ++standIns; // stands in for the display ticks that the next autoplay press waits for
+            v.flashticks = v.autospinwait;
+        }
+        idleSteps = 0;
+    }
+
+    qInfo("spins %d (normal %d, free %d), awards %d, series paid %d, unpaid %d, ticks %ld, stand-ins %d, "
+          "yield depth %d, frame spread %llu bytes, presentation %s",
+          spins, normalSpins, freeSpins, awards, seriesPaid, seriesUnpaid, driver.ticks, standIns,
+          g.pacer.maxDepth, qulonglong(highestFrame - lowestFrame), presentation ? "built" : "stubbed");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(spins, spinsWanted);
+    QVERIFY(awards > 0);
+    QVERIFY(freeSpins > 0);
+    if (presentation) QVERIFY(seriesPaid > 0);
+    QCOMPARE(v.autoplaymode, qint16(10));
+    // A repeat press that nested one handler per spin would spread the frames over megabytes.
+    QVERIFY(highestFrame - lowestFrame < 64 * 1024);
+    QVERIFY(g.pacer.maxDepth <= 8);
+}
+
+VELORA_TEST_MAIN(TestSpinSoak)
+#include "test_spin_soak.moc"
