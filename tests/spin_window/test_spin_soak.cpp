@@ -12,22 +12,6 @@
 using namespace velora;
 using namespace velora::test;
 
-namespace {
-
-// Whether the win count-up is built (and with it the rest of the win presentation), or still a stub: a
-// count-up with the count-up option off shows the win at its first tick.
-bool presentationBuilt() {
-    SpinGame g;
-    Vel& v = g.v();
-    v.player.winroll = 0;
-    v.spin.spinwin = 5;
-    v.timers.Timerwincounter.start();
-    v.Timerwincounter_Timer();
-    return v.meters.LABWIN->caption() == "5";
-}
-
-} // namespace
-
 class TestSpinSoak : public QObject {
     Q_OBJECT
   private slots:
@@ -39,7 +23,6 @@ void TestSpinSoak::tenThousandAutoplaySpins() {
     constexpr int spinsWanted = 10000;
     constexpr qint32 startBank = 1000000;
     constexpr qint32 stake = 25;
-    const bool presentation = presentationBuilt();
 
     SpinGame g({{"bank", QString::number(startBank)}, {"soundonoff", "0"}, {"winroll", "1"}});
     Vel& v = g.v();
@@ -49,12 +32,12 @@ void TestSpinSoak::tenThousandAutoplaySpins() {
     TickDriver driver(v, g.pacer);
     g.pacer.onYield = [&](int) { driver.fireDue(); };
 
-    int spins = 0, normalSpins = 0, freeSpins = 0, awards = 0, seriesPaid = 0, seriesUnpaid = 0;
+    int spins = 0, normalSpins = 0, freeSpins = 0, awards = 0, seriesPaid = 0;
     qint64 expectedBank = startBank, staked = 0, won = 0, seriesSum = 0;
     bool running = false, freeAtStart = false, payoutSeen = false;
     qint32 payout = 0;
     quintptr lowestFrame = ~quintptr(0), highestFrame = 0;
-    int idleSteps = 0, standIns = 0;
+    int idleSteps = 0;
     QString fault;
 
     QObject::connect(v.buttons.takewin, &SSCommand::Click, &v, [&] {
@@ -95,13 +78,9 @@ void TestSpinSoak::tenThousandAutoplaySpins() {
         }
         if (payoutSeen) { // Take Win, pressed at the end of the series' last spin
             payoutSeen = false;
-            if (presentation) {
-                ++seriesPaid;
-                if (payout != seriesSum && fault.isEmpty())
-                    fault = QString("spin %1: a series of %2 paid %3").arg(spins).arg(seriesSum).arg(payout);
-            } else {
-                ++seriesUnpaid;
-            }
+            ++seriesPaid;
+            if (payout != seriesSum && fault.isEmpty())
+                fault = QString("spin %1: a series of %2 paid %3").arg(spins).arg(seriesSum).arg(payout);
             expectedBank += payout;
             seriesSum = 0;
         }
@@ -123,30 +102,19 @@ void TestSpinSoak::tenThousandAutoplaySpins() {
     v.buttons.autoplayon->press();
     while (spins < spinsWanted && fault.isEmpty()) {
         driver.step();
-        if (++idleSteps < 400) // 20 s of game time without a spin
-            continue;
-        if (presentation) {
+        if (++idleSteps == 400) // 20 s of game time without a spin
             fault = QString("autoplay stalled after %1 spins").arg(spins);
-        } else if (v.series.freespinmode == -1) {
-            ++standIns; // stands in for the free-spin launcher
-            v.flashticks = 0;
-            v.currentBetButton()->press();
-        } else {
-            ++standIns; // stands in for the display ticks that the next autoplay press waits for
-            v.flashticks = v.autospinwait;
-        }
-        idleSteps = 0;
     }
 
-    qInfo("spins %d (normal %d, free %d), awards %d, series paid %d, unpaid %d, ticks %ld, stand-ins %d, "
-          "yield depth %d, frame spread %llu bytes, presentation %s",
-          spins, normalSpins, freeSpins, awards, seriesPaid, seriesUnpaid, driver.ticks, standIns,
-          g.pacer.maxDepth, qulonglong(highestFrame - lowestFrame), presentation ? "built" : "stubbed");
+    qInfo("spins %d (normal %d, free %d), awards %d, series paid %d, ticks %ld, yield depth %d, frame spread "
+          "%llu",
+          spins, normalSpins, freeSpins, awards, seriesPaid, driver.ticks, g.pacer.maxDepth,
+          qulonglong(highestFrame - lowestFrame));
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(spins, spinsWanted);
     QVERIFY(awards > 0);
     QVERIFY(freeSpins > 0);
-    if (presentation) QVERIFY(seriesPaid > 0);
+    QVERIFY(seriesPaid > 0);
     QCOMPARE(v.autoplaymode, qint16(10));
     // A repeat press that nested one handler per spin would spread the frames over megabytes.
     QVERIFY(highestFrame - lowestFrame < 64 * 1024);
