@@ -17,6 +17,7 @@ class TestSpinSoak : public QObject {
   private slots:
     void initTestCase() { art::load(); }
     void tenThousandAutoplaySpins();
+    void tenThousandLosingSpinsInOnePress();
 };
 
 void TestSpinSoak::tenThousandAutoplaySpins() {
@@ -119,6 +120,36 @@ void TestSpinSoak::tenThousandAutoplaySpins() {
     // A repeat press that nested one handler per spin would spread the frames over megabytes.
     QVERIFY(highestFrame - lowestFrame < 64 * 1024);
     QVERIFY(g.pacer.maxDepth <= 8);
+}
+
+// Every spin loses, so every next spin is the repeat press of the one before: one Auto On press runs them
+// all.
+void TestSpinSoak::tenThousandLosingSpinsInOnePress() {
+    SpinGame g({{"bank", "1000000"}, {"soundonoff", "0"}});
+    Vel& v = g.v();
+    g.fakes.settings.values.insert(MemorySettings::path("velnote", "notice", "autoplay"), "-1");
+    int draw = 0;
+    g.fakes.random.fallback = [&] {
+        const Stops& s = stops::loss;
+        const int k = draw++ % 6;
+        return k < 5 ? fractionFor(s[k + 1]) : drawStands;
+    };
+    int spins = 0;
+    quintptr lowestFrame = ~quintptr(0), highestFrame = 0;
+    v.spinExtentHook = [&](bool begins, const void* frame) {
+        if (!begins) return;
+        lowestFrame = std::min(lowestFrame, quintptr(frame));
+        highestFrame = std::max(highestFrame, quintptr(frame));
+        // Auto Off inside the last spin ends the run.
+        if (++spins == 10000) v.autoplayoff_Click();
+        g.pacer.sleeps.clear();
+    };
+    v.buttons.autoplayon->press();
+    QCOMPARE(spins, 10000);
+    QCOMPARE(v.player.games, 10000);
+    QCOMPARE(v.player.bank, 1000000 - 10000 * 25);
+    QCOMPARE(highestFrame - lowestFrame, quintptr(0));
+    QVERIFY(g.pacer.maxDepth <= 1);
 }
 
 VELORA_TEST_MAIN(TestSpinSoak)

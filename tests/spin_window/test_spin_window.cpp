@@ -749,6 +749,10 @@ void TestSpinWindow::pressesInsideASpinChangeNothing_data() {
             QTest::addRow("%s in an awarding %s spin", qPrintable(source), start)
                 << source << QString(start) << stops::scatters3 << 1000;
         }
+        // A loss sets the display clock past the autoplay wait while the spin still runs, and its repeat
+        // press adds a second spin.
+        QTest::addRow("%s in a losing autoplay spin", qPrintable(source))
+            << source << QString("autoplay tick") << stops::loss << 1000;
     }
     // The stake leaves no credit for another spin: the space bar's credit check must not fire inside the
     // spin.
@@ -781,6 +785,9 @@ void TestSpinWindow::pressesInsideASpinChangeNothing() {
         };
     }();
     g.script(stops);
+    const bool repeated =
+        stops == stops::loss; // under autoplay: the repeat press runs a winning spin after it
+    if (repeated) g.script(stops::win2);
     int spins = 0, depth = 0, maxDepth = 0;
     v.spinExtentHook = [&](bool begins, const void*) {
         if (begins) {
@@ -821,11 +828,12 @@ void TestSpinWindow::pressesInsideASpinChangeNothing() {
     }
     QVERIFY2(firstChange.isEmpty(), qPrintable(firstChange));
     QVERIFY(deliveries >= 6);
-    QCOMPARE(spins, 1);
+    const int wanted = repeated ? 2 : 1;
+    QCOMPARE(spins, wanted);
     QCOMPARE(maxDepth, 1);
-    QCOMPARE(g.fakes.random.draws, 6);
-    QCOMPARE(v.player.games, 1);
-    QCOMPARE(v.player.bank, qint32(bank - stake + (stops == stops::win2 ? 2 : 0)));
+    QCOMPARE(g.fakes.random.draws, 6 * wanted);
+    QCOMPARE(v.player.games, wanted);
+    QCOMPARE(v.player.bank, qint32(bank - wanted * stake + (stops == stops::scatters3 ? 0 : 2)));
 }
 
 VELORA_TEST_MAIN(TestSpinWindow)
