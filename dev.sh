@@ -49,8 +49,11 @@ test)
     ;;
 sanitize)
     install_missing
+    # Leak reports are off: the toolkit keeps some allocations until exit by design. The build-time tools
+    # run instrumented too, so the options hold for the build as well as for the tests.
+    export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
     build build-sanitize -DVELORA_SANITIZE=ON -DVELORA_BENCH=OFF
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+    run_tests build-sanitize
     ;;
 *)
     echo "usage: bash dev.sh play|test|sanitize" >&2
