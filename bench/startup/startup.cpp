@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTimer>
@@ -23,8 +24,7 @@ namespace {
 // Milliseconds since this process started, from the kernel's record of its start time.
 double msSinceProcessStart() {
     QFile f("/proc/self/stat");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
+    if (!f.open(QIODevice::ReadOnly)) return -1;
     const QByteArray stat = f.readAll();
     const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
     const double startTicks = fields.value(19).toDouble();
@@ -35,12 +35,31 @@ double msSinceProcessStart() {
 
 double rssMb() {
     QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
+    if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
+}
+
+// Resident kB per mapping (file or [heap]/anonymous), largest first, to see what the start-up keeps.
+void printMappings() {
+    QFile f("/proc/self/smaps");
+    if (!f.open(QIODevice::ReadOnly)) return;
+    QHash<QByteArray, qint64> kb;
+    QByteArray current;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> w = line.simplified().split(' ');
+        if (w.size() >= 5 && w[0].contains('-') && !w[0].endsWith(':'))
+            current = w.size() >= 6 ? w[5] : QByteArray("[anon]");
+        else if (w.size() >= 2 && w[0] == "Rss:")
+            kb[current] += w[1].toLongLong();
+    }
+    QList<QPair<qint64, QByteArray>> sorted;
+    for (auto it = kb.cbegin(); it != kb.cend(); ++it)
+        sorted.append({it.value(), it.key()});
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [k, name] : sorted)
+        if (k >= 200) std::fprintf(stderr, "%8lld kB %s\n", k, name.constData());
 }
 
 struct NullSound : velora::SoundOut {
@@ -69,8 +88,8 @@ int runOnce(const QString& mode, int argc, char** argv) {
         window.reset(vel);
         vel->Form_Load();
         if (mode == "phases")
-            std::fprintf(stderr, "art_load_ms %lld\nwindow_build_ms %lld\nform_load_ms %lld\n", artMs, buildMs,
-                         phase.elapsed());
+            std::fprintf(stderr, "art_load_ms %lld\nwindow_build_ms %lld\nform_load_ms %lld\n", artMs,
+                         buildMs, phase.elapsed());
     } else {
         auto* w = new QMainWindow;
         w->resize(811, 621);
@@ -80,6 +99,7 @@ int runOnce(const QString& mode, int argc, char** argv) {
     QTimer::singleShot(0, [&] {
         window->repaint();
         std::printf("%.1f %.1f\n", msSinceProcessStart(), rssMb());
+        if (qEnvironmentVariableIsSet("VELORA_BENCH_SMAPS")) printMappings();
         std::fflush(stdout);
         app.exit(0);
     });
@@ -89,8 +109,7 @@ int runOnce(const QString& mode, int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1)
-        return runOnce(QString::fromLatin1(argv[1]), argc, argv);
+    if (argc > 1) return runOnce(QString::fromLatin1(argv[1]), argc, argv);
     QCoreApplication app(argc, argv);
     for (const QString mode : {"empty", "game"}) {
         QList<double> ms, mb;
@@ -106,10 +125,9 @@ int main(int argc, char** argv) {
         }
         std::sort(ms.begin(), ms.end());
         std::sort(mb.begin(), mb.end());
-        if (ms.isEmpty())
-            return 1;
-        std::printf("%s_startup_ms %.1f\n%s_rss_mb %.1f\n", qPrintable(mode), ms[ms.size() / 2], qPrintable(mode),
-                    mb[mb.size() / 2]);
+        if (ms.isEmpty()) return 1;
+        std::printf("%s_startup_ms %.1f\n%s_rss_mb %.1f\n", qPrintable(mode), ms[ms.size() / 2],
+                    qPrintable(mode), mb[mb.size() / 2]);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The game's pictures. Everything is rendered from the embedded SVG art (and composed, for reel strips,
-// numbered markers and badge frames) once, at load(), and cached; nothing is rendered per frame.
+// The game's pictures. Everything is painted from the SVG art (and composed, for reel strips, numbered
+// markers and badge frames) at build time and linked into the program as pixmap rows; nothing is rendered
+// while the game runs.
 
 #include <QFont>
 #include <QIcon>
@@ -16,7 +17,7 @@ struct Entry {
     QSize size;
 };
 
-// Registers the embedded fonts and renders every picture. Call once, after the application object exists.
+// Registers the embedded fonts. Call once, after the application object exists.
 void load();
 
 // Every picture the game uses, with its size in pixels.

@@ -1,8 +1,12 @@
 // velora_contactsheet <sheet.png> [<window.png>]: every catalog picture at its size with its name, and
 // optionally the pictures placed as the game window places them.
+// velora_contactsheet --raw <dir>: every picture's pixels as its pixmap holds them, one <name>.raw file each
+// (format, width, height, then the rows), to compare two builds of the art byte for byte.
 #include "art/art.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -101,6 +105,20 @@ QImage window() {
     return img;
 }
 
+bool writeRaw(const QString& dir) {
+    QDir().mkpath(dir);
+    for (const art::Entry& e : art::catalog()) {
+        const QImage img = art::picture(e.name).toImage();
+        QFile f(dir + "/" + e.name + ".raw");
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        const qint32 head[3] = {qint32(img.format()), img.width(), img.height()};
+        f.write(reinterpret_cast<const char*>(head), sizeof head);
+        for (int y = 0; y < img.height(); ++y)
+            f.write(reinterpret_cast<const char*>(img.constScanLine(y)), img.width() * img.depth() / 8);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +131,7 @@ int main(int argc, char** argv) {
     clock.start();
     art::load();
     QTextStream(stdout) << "art::load() took " << clock.elapsed() << " ms\n";
+    if (QLatin1String(argv[1]) == QLatin1String("--raw")) return argc > 2 && writeRaw(argv[2]) ? 0 : 1;
     if (!sheet().save(QString::fromLocal8Bit(argv[1]))) return 1;
     if (argc > 2 && !window().save(QString::fromLocal8Bit(argv[2]))) return 1;
     return 0;
