@@ -1,6 +1,8 @@
 // Start-up cost of the game window against an empty Qt window shown the same way.
 //   bench_startup game|empty   one run: prints ms from process start to the first painted frame, and RSS
 //   bench_startup              runs both modes 10 times each as child processes and prints the medians
+//   bench_startup phases       one game run, with the time of each start-up phase
+// With VELORA_BENCH_SMAPS set, a single run also lists the resident memory of every mapping on stderr.
 // Needs a display (run under xvfb-run).
 #include "art/art.h"
 #include "game/vel.h"
@@ -111,23 +113,26 @@ int runOnce(const QString& mode, int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc > 1) return runOnce(QString::fromLatin1(argv[1]), argc, argv);
     QCoreApplication app(argc, argv);
-    for (const QString mode : {"empty", "game"}) {
-        QList<double> ms, mb;
-        for (int i = 0; i < 10; ++i) {
+    const QStringList modes{"empty", "game"};
+    QList<QList<double>> ms(modes.size()), mb(modes.size());
+    // The modes take turns, so a change in the machine's load falls on both alike.
+    for (int i = 0; i < 10; ++i)
+        for (int m = 0; m < modes.size(); ++m) {
             QProcess p;
-            p.start(QCoreApplication::applicationFilePath(), {mode});
+            p.start(QCoreApplication::applicationFilePath(), {modes[m]});
             p.waitForFinished(30000);
             const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
             if (v.size() == 2) {
-                ms << v[0].toDouble();
-                mb << v[1].toDouble();
+                ms[m] << v[0].toDouble();
+                mb[m] << v[1].toDouble();
             }
         }
-        std::sort(ms.begin(), ms.end());
-        std::sort(mb.begin(), mb.end());
-        if (ms.isEmpty()) return 1;
-        std::printf("%s_startup_ms %.1f\n%s_rss_mb %.1f\n", qPrintable(mode), ms[ms.size() / 2],
-                    qPrintable(mode), mb[mb.size() / 2]);
+    for (int m = 0; m < modes.size(); ++m) {
+        if (ms[m].isEmpty()) return 1;
+        std::sort(ms[m].begin(), ms[m].end());
+        std::sort(mb[m].begin(), mb[m].end());
+        std::printf("%s_startup_ms %.1f\n%s_rss_mb %.1f\n", qPrintable(modes[m]), ms[m][ms[m].size() / 2],
+                    qPrintable(modes[m]), mb[m][mb[m].size() / 2]);
     }
     return 0;
 }
