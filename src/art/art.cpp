@@ -22,7 +22,7 @@ struct Slot {
     QPixmap pixmap; // made at the first request
 };
 
-// Filled once by load() and never resized, so the references picture() hands out stay valid.
+// Filled at the first use and never resized, so the references picture() hands out stay valid.
 struct Store {
     QList<Entry> catalog;
     std::vector<Slot> pictures;
