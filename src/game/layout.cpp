@@ -86,6 +86,8 @@ void Vel::buildLayout() {
         auto* strip = new VImage(win);
         placeTwips(strip, 0, r == 2 ? -60 : 0, 1875, 54375);
         strip->setPicture(art::picture(QString("reel%1").arg(r)));
+        // The strip picture covers its whole box, so nothing beneath it needs painting when it moves.
+        strip->setAttribute(Qt::WA_OpaquePaintEvent);
         reels.reel[r] = strip;
         for (Row row : {Row::Top, Row::Middle, Row::Bottom}) {
             auto* box = new PictureBox(win);

@@ -28,10 +28,9 @@ void EventPacer::yieldWaiting(int maxMs) {
 
 void EventPacer::sleepMs(int ms) {
     // The game blocks here between reel frames; paint what changed first so each frame reaches the screen.
+    // Only the pending update requests are delivered: they paint and flush the changed areas, and nothing else
+    // (no input, no timer) runs.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            w->repaint();
     if (ms > 0)
         QThread::msleep(ulong(ms));
 }
