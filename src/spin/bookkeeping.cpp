@@ -1,20 +1,11 @@
 #include "spin/bookkeeping.h"
 
+#include "game/money.h"
+
 #include <cmath>
 #include <limits>
 
 namespace velora {
-namespace {
-
-template <typename T> bool addChecked(T& target, qint64 amount) {
-    const qint64 sum = qint64(target) + amount;
-    if (sum < std::numeric_limits<T>::min() || sum > std::numeric_limits<T>::max()) return false;
-    target = T(sum);
-    return true;
-}
-
-} // namespace
-
 void evaluationResets(qint16& reelspeed, FreeSpinSeries& series, qint32& riskamount) {
     if (reelspeed == 0) reelspeed = 1;
     if (series.freespinmode == 0) {
@@ -28,10 +19,10 @@ Booking bookPaidSpin(Ledger ledger, qint32 spinwin, qint32 stake) {
     Booking b;
     b.win = spinwin;
     b.stake = stake;
-    b.total = addChecked(ledger.total, spinwin);
-    b.wager = addChecked(ledger.wager, stake);
-    b.games = addChecked(ledger.games, 1);
-    b.bank = addChecked(ledger.bank, -qint64(stake));
+    b.total = checkedAdd(ledger.total, spinwin);
+    b.wager = checkedAdd(ledger.wager, stake);
+    b.games = checkedAdd(ledger.games, 1);
+    b.bank = checkedAdd(ledger.bank, -qint64(stake));
     return b;
 }
 
@@ -42,20 +33,20 @@ Booking bookFreeSpin(qint32& spinwin, qint32& total, FreeSpinSeries& series, qin
     if (multiplied >= std::numeric_limits<qint32>::min() && multiplied <= std::numeric_limits<qint32>::max())
         spinwin = qint32(multiplied);
     b.win = spinwin;
-    b.total = addChecked(total, spinwin);
-    if (scattercount < 3) b.totalwin = addChecked(series.totalwin, spinwin);
+    b.total = checkedAdd(total, spinwin);
+    if (scattercount < 3) b.totalwin = checkedAdd(series.totalwin, spinwin);
     return b;
 }
 
 void reverseBooking(const Booking& b, Ledger ledger, FreeSpinSeries& series) {
-    if (b.total) addChecked(ledger.total, -qint64(b.win));
+    if (b.total) checkedAdd(ledger.total, -qint64(b.win));
     if (b.freeSpin) {
-        if (b.totalwin) addChecked(series.totalwin, -qint64(b.win));
+        if (b.totalwin) checkedAdd(series.totalwin, -qint64(b.win));
         return;
     }
-    if (b.wager) addChecked(ledger.wager, -qint64(b.stake));
-    if (b.bank) addChecked(ledger.bank, b.stake);
-    if (b.games) addChecked(ledger.games, -1);
+    if (b.wager) checkedAdd(ledger.wager, -qint64(b.stake));
+    if (b.bank) checkedAdd(ledger.bank, b.stake);
+    if (b.games) checkedAdd(ledger.games, -1);
 }
 
 qint16 bigWinDraw(qint16 machinepay, double f) {

@@ -1,19 +1,10 @@
 #include "spin/freespins.h"
 
+#include "game/money.h"
+
 #include <limits>
 
 namespace velora {
-namespace {
-
-template <typename T> bool addChecked(T& target, qint64 amount) {
-    const qint64 sum = qint64(target) + amount;
-    if (sum < std::numeric_limits<T>::min() || sum > std::numeric_limits<T>::max()) return false;
-    target = T(sum);
-    return true;
-}
-
-} // namespace
-
 qint16 freeGamesWon(qint16 scattercount) {
     switch (scattercount) {
     case 3:
@@ -29,10 +20,10 @@ qint16 freeGamesWon(qint16 scattercount) {
 
 qint16 awardFreeSpins(FreeSpinSeries& series, qint16& howmanyspins, qint16 scattercount, qint32 spinwin) {
     const qint16 announced = freeGamesWon(scattercount);
-    addChecked(howmanyspins, 1);
+    checkedAdd(howmanyspins, 1);
     // At a first award the awarding spin is itself one of the series' spins.
-    addChecked(series.freespinstotal, announced + (series.freespinmode == 0 ? 1 : 0));
-    addChecked(series.totalwin, spinwin);
+    checkedAdd(series.freespinstotal, announced + (series.freespinmode == 0 ? 1 : 0));
+    checkedAdd(series.totalwin, spinwin);
     return announced;
 }
 
@@ -45,7 +36,7 @@ FreeSpinEnd endOfFreeSpin(FreeSpinSeries& series, qint16 scattercount) {
             end.remaining = qint16(left);
         }
     }
-    addChecked(series.freespinsplayed, 1);
+    checkedAdd(series.freespinsplayed, 1);
     if (scattercount >= 3 || series.freespinsplayed != series.freespinstotal) return end;
     end.seriesComplete = true;
     series.freespinmode = 0;
