@@ -13,7 +13,6 @@
 
 namespace {
 
-
 int signalPipe[2] = {-1, -1};
 
 void onSignal(int) {
@@ -23,8 +22,7 @@ void onSignal(int) {
 
 // SIGTERM, SIGINT and SIGHUP become close requests of the game window, handled on the UI thread.
 void routeSignalsTo(velora::Vel& vel) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &vel);
     QObject::connect(notifier, &QSocketNotifier::activated, &vel, [&vel] {
         char buf[16];
@@ -63,7 +61,6 @@ int main(int argc, char** argv) {
     routeSignalsTo(vel);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &vel,
                      [&vel](QSessionManager&) { vel.requestClose(); });
-    if (!vel.Form_Load())
-        return 0;
+    if (!vel.Form_Load()) return 0;
     return app.exec();
 }

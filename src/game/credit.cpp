@@ -20,17 +20,16 @@ void Vel::COINSIN_Click() {
 }
 
 void Vel::notes_Click() {
-    if (series.freespinmode)
-        return;
-    if (gamble.pandouble->isVisible())
-        return;
+    if (series.freespinmode) return;
+    if (gamble.pandouble->isVisible()) return;
     playSound(124);
     qint32 newBank = player.bank, newInvested = player.amountinvested;
     const bool fits = checkedAdd(newBank, banknoteValue) && checkedAdd(newInvested, banknoteValue);
     if (!fits || newBank > banknoteLimit) {
         svc.dialogs.information(this, "Velora",
                                 QString("Sorry... You've reached the limit, ") + QChar(13) +
-                                    "Please lose some more first" + QChar(13) + "(Shouldn't take toooo long !!!)");
+                                    "Please lose some more first" + QChar(13) +
+                                    "(Shouldn't take toooo long !!!)");
         return;
     }
     player.bank = newBank;

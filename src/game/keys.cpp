@@ -4,10 +4,8 @@ namespace velora {
 
 void Vel::Form_KeyPress(qint16& KeyAscii) {
     // One spin at a time: a key typed during a running spin changes nothing, not even the credit panel.
-    if (spinRunning)
-        return;
-    if (series.freespinmode)
-        return;
+    if (spinRunning) return;
+    if (series.freespinmode) return;
     if (qint32(linebet) * numlines > player.bank) {
         playSound(114);
         meters.pannomoney->show();
@@ -16,11 +14,9 @@ void Vel::Form_KeyPress(qint16& KeyAscii) {
     }
     buttons.autoplayon->setEnabled(false);
     ++keycount;
-    if (keycount > 1)
-        return;
+    if (keycount > 1) return;
     if (KeyAscii == 32) {
-        if (SSCommand* b = currentBetButton())
-            b->press();
+        if (SSCommand* b = currentBetButton()) b->press();
         keycount = 0;
     } else {
         KeyAscii = 32;

@@ -15,8 +15,8 @@ const QColor yellow(255, 255, 0);
 const QColor white(255, 255, 255);
 const QColor red(255, 0, 0);
 
-VLabel* label(QWidget* parent, int l, int t, int w, int h, const QColor& color, const QFont& font, bool autoSize,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
+VLabel* label(QWidget* parent, int l, int t, int w, int h, const QColor& color, const QFont& font,
+              bool autoSize, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
     auto* lab = new VLabel(parent);
     placeTwips(lab, l, t, w, h);
     lab->setForeColor(color);
@@ -29,15 +29,15 @@ VLabel* label(QWidget* parent, int l, int t, int w, int h, const QColor& color, 
 SSCommand* button(QWidget* parent, int l, int t, int w, int h, const char* picture) {
     auto* b = new SSCommand(parent);
     placeTwips(b, l, t, w, h);
-    if (picture)
-        b->setPicture(art::picture(QString::fromLatin1(picture)));
+    if (picture) b->setPicture(art::picture(QString::fromLatin1(picture)));
     b->setCaption(" ");
     return b;
 }
 
 // The lists are first needed by a spin, so their pictures are fetched then rather than at start-up.
 ImageList listOf(const QString& prefix, int count, QSize size, QColor mask) {
-    return ImageList(size, mask, count, [prefix](int i) { return art::picture(prefix + QString::number(i)); });
+    return ImageList(size, mask, count,
+                     [prefix](int i) { return art::picture(prefix + QString::number(i)); });
 }
 
 } // namespace
@@ -56,15 +56,19 @@ void Vel::buildLayout() {
     const QFont sans13 = art::font("MS Sans Serif", 13.5, true);
     meters.PANELBANK = label(surface, 1600, 450, 120, 405, yellow, comic14, true);
     meters.Lblcredit = label(surface, 3400, 150, 1095, 240, white, sans9, false);
-    meters.LABWIN = label(surface, 4900, 420, 120, 300, yellow, comic14, true, Qt::AlignHCenter | Qt::AlignTop);
+    meters.LABWIN =
+        label(surface, 4900, 420, 120, 300, yellow, comic14, true, Qt::AlignHCenter | Qt::AlignTop);
     meters.LABWIN->setCaption(" ");
     meters.lblwin = label(surface, 5800, 150, 855, 255, white, sans9, false);
     meters.lbllast = label(surface, 7380, 500, 105, 240, yellow, sans13, true);
-    meters.Lblcurrentwin = label(surface, 7395, 480, 135, 300, yellow, sans13, true, Qt::AlignHCenter | Qt::AlignTop);
+    meters.Lblcurrentwin =
+        label(surface, 7395, 480, 135, 300, yellow, sans13, true, Qt::AlignHCenter | Qt::AlignTop);
     meters.Lblcurrentwin->setCaption(" ");
-    meters.spinsleft = label(surface, 1995, 7050, 135, 630, red, art::font("Times New Roman", 27.75, true), true);
+    meters.spinsleft =
+        label(surface, 1995, 7050, 135, 630, red, art::font("Times New Roman", 27.75, true), true);
 
-    static constexpr int markerTops[13] = {720, 1200, 1680, 2160, 2640, 3120, 3600, 4080, 4560, 5040, 5520, 6000, 6480};
+    static constexpr int markerTops[13] = {720,  1200, 1680, 2160, 2640, 3120, 3600,
+                                           4080, 4560, 5040, 5520, 6000, 6480};
     static constexpr int leftColumn[13] = {4, 6, 2, 12, 8, 10, 1, 11, 9, 13, 3, 7, 5};
     static constexpr int rightColumn[13] = {25, 14, 18, 15, 22, 21, 26, 20, 23, 17, 16, 19, 24};
     for (int i = 0; i < 13; ++i) {
@@ -109,7 +113,7 @@ void Vel::buildLayout() {
     static constexpr struct {
         int left;
         const char* pic;
-    } lineButtons[6] = {{0, nullptr},        {585, "btn.line1"},   {1935, "btn.line5"},
+    } lineButtons[6] = {{0, nullptr},         {585, "btn.line1"},   {1935, "btn.line5"},
                         {3285, "btn.line10"}, {4635, "btn.line15"}, {5985, "btn.line25"}};
     for (int i = 1; i <= 5; ++i)
         buttons.payline[i] = button(surface, lineButtons[i].left, 6990, 1335, 600, lineButtons[i].pic);
@@ -123,8 +127,8 @@ void Vel::buildLayout() {
     static constexpr struct {
         int left;
         const char* pic;
-    } betButtons[5] = {{1935, "btn.bet2"}, {3285, "btn.bet3"}, {4635, "btn.bet5"}, {5985, "btn.bet10"},
-                       {7335, "btn.bet20"}};
+    } betButtons[5] = {
+        {1935, "btn.bet2"}, {3285, "btn.bet3"}, {4635, "btn.bet5"}, {5985, "btn.bet10"}, {7335, "btn.bet20"}};
     for (int i = 2; i <= 6; ++i)
         buttons.play[i] = button(surface, betButtons[i - 2].left, 7590, 1335, 600, betButtons[i - 2].pic);
     buttons.notes = button(surface, 8685, 7590, 1335, 600, "btn.notes");
@@ -150,8 +154,12 @@ void Vel::buildLayout() {
     gamble.pandouble->raise();
     meters.pannomoney->raise();
 
-    for (auto [timer, ms] : {std::pair{&timers.tmrlineflash, 150}, {&timers.Timerscatters, 100}, {&timers.Timer4, 100},
-                             {&timers.timerwild, 100}, {&timers.Timerwincounter, 50}, {&timers.Timerrespin, 200},
+    for (auto [timer, ms] : {std::pair{&timers.tmrlineflash, 150},
+                             {&timers.Timerscatters, 100},
+                             {&timers.Timer4, 100},
+                             {&timers.timerwild, 100},
+                             {&timers.Timerwincounter, 50},
+                             {&timers.Timerrespin, 200},
                              {&timers.tmrautospin, 400}})
         timer->setInterval(ms);
 

@@ -3,25 +3,21 @@
 namespace velora {
 
 void Vel::mnuabout_Click() {
-    if (series.freespinmode || spinRunning)
-        return;
+    if (series.freespinmode || spinRunning) return;
     playSound(124);
     openSideWindow(SideWindow::About);
 }
 
 void Vel::mnuptble_Click() {
-    if (series.freespinmode || spinRunning)
-        return;
+    if (series.freespinmode || spinRunning) return;
     playSound(124);
     meters.pannomoney->hide();
     openSideWindow(SideWindow::Paytable);
 }
 
 void Vel::mnuplayer_Click() {
-    if (series.freespinmode || spinRunning)
-        return;
-    if (gamble.pandouble->isVisible())
-        return;
+    if (series.freespinmode || spinRunning) return;
+    if (gamble.pandouble->isVisible()) return;
     playSound(124);
     buttons.doublebutton->setEnabled(false);
     openSideWindow(SideWindow::Options);

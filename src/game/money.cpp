@@ -4,7 +4,9 @@
 
 namespace velora {
 
-QString plainCredit(qint64 credits) { return QString::number(credits); }
+QString plainCredit(qint64 credits) {
+    return QString::number(credits);
+}
 
 QString dollarForm(qint64 credits) {
     const double dollars = double(credits) / 100.0;

@@ -9,8 +9,9 @@
 namespace velora {
 
 const QStringList& recordKeys() {
-    static const QStringList keys = {"howmanyspins", "soundonoff", "machinepay", "winroll", "reelspeed", "amountinvested",
-                                     "wager",        "total",      "bank",       "games",   "currentplayer"};
+    static const QStringList keys = {"howmanyspins", "soundonoff",     "machinepay",   "winroll",
+                                     "reelspeed",    "amountinvested", "wager",        "total",
+                                     "bank",         "games",          "currentplayer"};
     return keys;
 }
 
@@ -18,8 +19,7 @@ namespace {
 
 template <typename T> bool parseInto(const QString& text, T& target) {
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
     static const QLocale c = [] {
         QLocale l = QLocale::c();
         l.setNumberOptions(QLocale::RejectGroupSeparator);
@@ -27,22 +27,24 @@ template <typename T> bool parseInto(const QString& text, T& target) {
     }();
     bool ok = false;
     const double v = c.toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return false;
+    if (!ok || !std::isfinite(v)) return false;
     const int saved = std::fegetround();
     std::fesetround(FE_TONEAREST);
     const double r = std::nearbyint(v);
     std::fesetround(saved);
-    if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
-        return false;
+    if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max())) return false;
     target = T(r);
     return true;
 }
 
 } // namespace
 
-bool parseStored(const QString& text, qint16& target) { return parseInto(text, target); }
-bool parseStored(const QString& text, qint32& target) { return parseInto(text, target); }
+bool parseStored(const QString& text, qint16& target) {
+    return parseInto(text, target);
+}
+bool parseStored(const QString& text, qint32& target) {
+    return parseInto(text, target);
+}
 
 void loadRecord(SettingsStore& store, const QString& seat, PlayerRecord& r) {
     const QString section = seatSection(seat);

@@ -28,7 +28,9 @@ struct PlayerRecord {
 inline const QString playerApp = QStringLiteral("velplay");
 // The keys in their stored order.
 const QStringList& recordKeys();
-inline QString seatSection(const QString& seat) { return QStringLiteral("player") + seat; }
+inline QString seatSection(const QString& seat) {
+    return QStringLiteral("player") + seat;
+}
 
 // Decimal text read as a number, rounded half to even; false (target untouched) when the text is empty, not a
 // finite number, or the rounded value does not fit the target's width.

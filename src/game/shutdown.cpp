@@ -8,8 +8,7 @@
 namespace velora {
 
 void Vel::requestClose() {
-    if (closing || unloaded)
-        return;
+    if (closing || unloaded) return;
     // A spin is never cut short: its stake is already taken and its win must still reach the credit.
     if (spinRunning) {
         closePending = true;
@@ -30,8 +29,7 @@ void Vel::finishSpinExtent() {
 void Vel::settleOpenAmounts() {
     settleGamble();
     // The series total is paid by Take Win; until then it is the player's all the same.
-    if (series.totalwin > 0 && checkedAdd(player.bank, series.totalwin))
-        series.totalwin = 0;
+    if (series.totalwin > 0 && checkedAdd(player.bank, series.totalwin)) series.totalwin = 0;
 }
 
 void Vel::shutDownSteps() {
@@ -47,8 +45,7 @@ void Vel::shutDownSteps() {
 }
 
 void Vel::Form_QueryUnload() {
-    if (unloaded || (closing && !exitUnloading))
-        return;
+    if (unloaded || (closing && !exitUnloading)) return;
     closing = true;
     exitUnloading = false;
     shutDownSteps();
@@ -59,8 +56,7 @@ void Vel::Form_QueryUnload() {
 }
 
 void Vel::mnuexit_Click() {
-    if (closing || unloaded)
-        return;
+    if (closing || unloaded) return;
     if (spinRunning) {
         closePending = true;
         return;

@@ -47,10 +47,8 @@ bool Vel::Form_Load() {
     refreshCreditMeters();
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
-    if (player.machinepay == 0)
-        player.machinepay = 5;
-    if (player.reelspeed < 1)
-        player.reelspeed = 1;
+    if (player.machinepay == 0) player.machinepay = 5;
+    if (player.reelspeed < 1) player.reelspeed = 1;
     numlines = 25;
     linebet = 1;
     for (mod.blinkphase = 1; mod.blinkphase <= 25; ++mod.blinkphase) {

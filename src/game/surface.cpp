@@ -17,8 +17,7 @@ void Surface::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 1; i <= 6; ++i) {
         const LineShape& s = lines[i];
-        if (!s.Visible)
-            continue;
+        if (!s.Visible) continue;
         p.setPen(QPen(s.BorderColor, s.BorderWidth, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(s.X1 / double(twipsPerPixel), s.Y1 / double(twipsPerPixel)),
                    QPointF(s.X2 / double(twipsPerPixel), s.Y2 / double(twipsPerPixel)));

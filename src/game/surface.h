@@ -10,13 +10,13 @@ namespace velora {
 
 class Surface : public QWidget {
     Q_OBJECT
-public:
+  public:
     Surface(QWidget* parent, const std::array<LineShape, 7>& lines);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     const std::array<LineShape, 7>& lines;
 };
 

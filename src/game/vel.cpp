@@ -17,7 +17,9 @@ Vel::Vel(const Services& services, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-Vel::~Vel() { qApp->removeEventFilter(this); }
+Vel::~Vel() {
+    qApp->removeEventFilter(this);
+}
 
 void Vel::connectHandlers() {
     for (int i = 1; i <= 6; ++i)
@@ -54,19 +56,30 @@ void Vel::connectHandlers() {
     connect(menus.mnuexit, &QAction::triggered, this, &Vel::mnuexit_Click);
 }
 
-void Vel::refreshLines() { surface->update(); }
+void Vel::refreshLines() {
+    surface->update();
+}
 
-void Vel::playSound(int id) { sounds.play(id, player.soundonoff); }
+void Vel::playSound(int id) {
+    sounds.play(id, player.soundonoff);
+}
 
 SSCommand* Vel::currentBetButton() const {
     switch (linebet) {
-    case 1: return buttons.play[1];
-    case 2: return buttons.play[2];
-    case 3: return buttons.play[3];
-    case 5: return buttons.play[4];
-    case 10: return buttons.play[5];
-    case 20: return buttons.play[6];
-    default: return nullptr;
+    case 1:
+        return buttons.play[1];
+    case 2:
+        return buttons.play[2];
+    case 3:
+        return buttons.play[3];
+    case 5:
+        return buttons.play[4];
+    case 10:
+        return buttons.play[5];
+    case 20:
+        return buttons.play[6];
+    default:
+        return nullptr;
     }
 }
 

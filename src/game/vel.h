@@ -4,10 +4,10 @@
 
 #include "game/playerrecord.h"
 #include "game/soundbank.h"
-#include "spin/freespins.h"
-#include "spin/spinresult.h"
 #include "platform/controls.h"
 #include "platform/services.h"
+#include "spin/freespins.h"
+#include "spin/spinresult.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -24,7 +24,7 @@ class SideWindows;
 
 // One straight line segment drawn on the window's surface, beneath every control that is a window of its own.
 class LineShape {
-public:
+  public:
     int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // twips
     QColor BorderColor = Qt::black;
     bool Visible = false;
@@ -40,8 +40,8 @@ struct ModVEL {
 };
 
 struct ReelArea {
-    std::array<PictureBox*, 6> Picture{}; // reel windows 1..5
-    std::array<VImage*, 6> reel{};        // strips 1..5
+    std::array<PictureBox*, 6> Picture{};  // reel windows 1..5
+    std::array<VImage*, 6> reel{};         // strips 1..5
     std::array<PictureBox*, 16> flasher{}; // highlight boxes 1..15
 };
 
@@ -71,7 +71,7 @@ struct GameButtons {
 };
 
 struct Markers {
-    std::array<VImage*, 27> lin{};     // 1..26
+    std::array<VImage*, 27> lin{};        // 1..26
     std::array<LineShape, 7> Lineflash{}; // 1..6
 };
 
@@ -111,7 +111,7 @@ enum class SideWindow { About, Paytable, Options };
 
 class Vel : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Vel(const Services& services, QWidget* parent = nullptr);
     ~Vel() override;
 
@@ -225,31 +225,30 @@ public:
 
     // Set from the first step of a bet button's handler to its end: a second spin never starts inside it.
     bool spinRunning = false;
-    // For tests: runs as each spin's extent begins (true) and ends (false), with the address of a local of the
-    // handler (none at the end of a not-enough-credit stop), so a test can follow every spin and see that the
-    // stack stays flat from one spin to the next.
+    // For tests: runs as each spin's extent begins (true) and ends (false), with the address of a local of
+    // the handler (none at the end of a not-enough-credit stop), so a test can follow every spin and see that
+    // the stack stays flat from one spin to the next.
     std::function<void(bool begins, const void* frame)> spinExtentHook;
 
     // Repaints the line segments after a handler changed them.
     void refreshLines();
     // Starts a timer unless it is already running.
     static void startTimer(QTimer& t) {
-        if (!t.isActive())
-            t.start();
+        if (!t.isActive()) t.start();
     }
     void playSound(int id);
     // The four menus that autoplay and a free-spin series lock.
     void setMenusEnabled(bool on);
 
-signals:
+  signals:
     // The shut-down has saved the record and unloaded the window; the program ends.
     void programEnded();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool playOnce(int Index);
     void notEnoughCredit();
     void newSpinReset();
@@ -262,12 +261,11 @@ private:
     void shutDownSteps();
     void settleOpenAmounts();
 
-public:
+  public:
     // Ends a spin's extent: a close that arrived during the spin takes effect now.
     void finishSpinExtent();
 
-private:
-
+  private:
     Surface* surface = nullptr;
     bool closing = false;
     bool closePending = false;

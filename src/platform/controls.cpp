@@ -45,7 +45,9 @@ void SSCommand::setCaptionColor(const QColor& c) {
     update();
 }
 
-QSize SSCommand::sizeHint() const { return pic.isNull() ? QSize(75, 25) : pic.size() + QSize(4, 4); }
+QSize SSCommand::sizeHint() const {
+    return pic.isNull() ? QSize(75, 25) : pic.size() + QSize(4, 4);
+}
 
 void SSCommand::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -59,8 +61,7 @@ void SSCommand::paintEvent(QPaintEvent*) {
                         inner.y() + (inner.height() - pic.height()) / 2 + shift);
         p.save();
         p.setClipRect(inner);
-        if (!isEnabled() && dimWhenDisabled)
-            p.setOpacity(0.55);
+        if (!isEnabled() && dimWhenDisabled) p.setOpacity(0.55);
         p.drawPixmap(at, pic);
         p.restore();
     }
@@ -116,8 +117,7 @@ void SSPanel::paintEvent(QPaintEvent*) {
 
 SSOption::SSOption(QWidget* parent) : QRadioButton(parent) {
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
-        if (on)
-            emit Click();
+        if (on) emit Click();
     });
 }
 
@@ -136,8 +136,7 @@ VLabel::VLabel(QWidget* parent) : QLabel(parent) {
 
 void VLabel::setCaption(const QString& c) {
     setText(c);
-    if (autoSize)
-        adjustSize();
+    if (autoSize) adjustSize();
 }
 
 void VLabel::setForeColor(const QColor& c) {
@@ -171,8 +170,7 @@ const QPixmap& VImage::picture() const {
 
 void VImage::paintEvent(QPaintEvent*) {
     picture();
-    if (pic.isNull())
-        return;
+    if (pic.isNull()) return;
     QPainter p(this);
     if (stretch)
         p.drawPixmap(rect(), pic);
@@ -182,12 +180,10 @@ void VImage::paintEvent(QPaintEvent*) {
 
 // A disabled image ignores the mouse (Qt still delivers enter events to disabled widgets).
 void VImage::mouseMoveEvent(QMouseEvent*) {
-    if (isEnabled())
-        emit MouseMove();
+    if (isEnabled()) emit MouseMove();
 }
 void VImage::enterEvent(QEnterEvent*) {
-    if (isEnabled())
-        emit MouseMove();
+    if (isEnabled()) emit MouseMove();
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
@@ -204,10 +200,8 @@ void PictureBox::setBackColor(const QColor& c) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (back.alpha() > 0)
-        p.fillRect(rect(), back);
-    if (!pic.isNull())
-        p.drawPixmap(0, 0, pic);
+    if (back.alpha() > 0) p.fillRect(rect(), back);
+    if (!pic.isNull()) p.drawPixmap(0, 0, pic);
     if (border) {
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -215,26 +209,22 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 QPixmap ImageList::picture(int index) const {
-    if (index < 1 || index > pics.size())
-        return {};
+    if (index < 1 || index > pics.size()) return {};
     QPixmap& p = pics[index - 1];
-    if (p.isNull() && source)
-        p = source(index);
+    if (p.isNull() && source) p = source(index);
     return p;
 }
 
 QPixmap ImageList::overlay(int under, int over) const {
     QPixmap base = picture(under);
     const QPixmap top = picture(over);
-    if (base.isNull() || top.isNull())
-        return base;
+    if (base.isNull() || top.isNull()) return base;
     QImage img = top.toImage().convertToFormat(QImage::Format_ARGB32);
     const QRgb key = maskColor.rgb() & 0xffffff;
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
-            if ((line[x] & 0xffffff) == key)
-                line[x] = 0;
+            if ((line[x] & 0xffffff) == key) line[x] = 0;
     }
     QPainter p(&base);
     p.drawImage(0, 0, img);

@@ -18,7 +18,9 @@
 namespace velora {
 
 constexpr int twipsPerPixel = 15;
-inline int px(int twips) { return (twips >= 0 ? twips + 7 : twips - 7) / twipsPerPixel; }
+inline int px(int twips) {
+    return (twips >= 0 ? twips + 7 : twips - 7) / twipsPerPixel;
+}
 void placeTwips(QWidget* w, int left, int top, int width, int height);
 
 // A picture button with a bevel. Pressing it from code (press()) runs its Click handlers at once and to their
@@ -26,7 +28,7 @@ void placeTwips(QWidget* w, int left, int top, int width, int height);
 // never acts on the space bar, Enter or Return by itself: the window's key handling decides what they do.
 class SSCommand : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     explicit SSCommand(QWidget* parent = nullptr);
     void setPicture(const QPixmap& pixmap);
     const QPixmap& picture() const { return pic; }
@@ -37,15 +39,15 @@ public:
     void setDimWhenDisabled(bool on) { dimWhenDisabled = on; }
     QSize sizeHint() const override;
 
-signals:
+  signals:
     void Click();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
 
-private:
+  private:
     QPixmap pic;
     QColor captionColor = Qt::black;
     bool dimWhenDisabled = true;
@@ -54,35 +56,35 @@ private:
 // A caption panel with a bevel (the "Not enough credit !" panel, options window panels).
 class SSPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit SSPanel(QWidget* parent = nullptr);
     void setCaption(const QString& c);
     QString caption() const { return text; }
     void setColors(const QColor& fore, const QColor& back);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     QString text;
     QColor fore = Qt::black, back = QColor(192, 192, 192);
 };
 
 class SSFrame : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     using QGroupBox::QGroupBox;
 };
 
 // An option button whose Click also fires when code selects it.
 class SSOption : public QRadioButton {
     Q_OBJECT
-public:
+  public:
     explicit SSOption(QWidget* parent = nullptr);
     void setValue(bool on);
     bool value() const { return isChecked(); }
 
-signals:
+  signals:
     void Click();
 };
 
@@ -90,14 +92,14 @@ signals:
 // (the left edge stays put).
 class VLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit VLabel(QWidget* parent = nullptr);
     void setCaption(const QString& c);
     QString caption() const { return text(); }
     void setAutoSize(bool on) { autoSize = on; }
     void setForeColor(const QColor& c);
 
-private:
+  private:
     bool autoSize = false;
 };
 
@@ -105,23 +107,26 @@ private:
 // Disabling it only makes it ignore the mouse; it is drawn the same.
 class VImage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit VImage(QWidget* parent = nullptr);
     void setPicture(const QPixmap& p);
     // A picture fetched from `source` when it is first drawn or asked for.
     void setPicture(std::function<QPixmap()> source);
     const QPixmap& picture() const;
-    void setStretch(bool on) { stretch = on; update(); }
+    void setStretch(bool on) {
+        stretch = on;
+        update();
+    }
 
-signals:
+  signals:
     void MouseMove();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void enterEvent(QEnterEvent*) override;
 
-private:
+  private:
     mutable QPixmap pic;
     mutable std::function<QPixmap()> source;
     bool stretch = false;
@@ -130,17 +135,20 @@ private:
 // A picture box: a window of its own with a background colour and an optional picture from its top-left.
 class PictureBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PictureBox(QWidget* parent = nullptr);
     void setPicture(const QPixmap& p);
     const QPixmap& picture() const { return pic; }
     void setBackColor(const QColor& c);
-    void setBorder(bool on) { border = on; update(); }
+    void setBorder(bool on) {
+        border = on;
+        update();
+    }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     QPixmap pic;
     QColor back = Qt::transparent;
     bool border = false;
@@ -148,7 +156,7 @@ private:
 
 // Pictures addressed by index from 1, and the overlay of one on another with the mask colour transparent.
 class ImageList {
-public:
+  public:
     ImageList() = default;
     ImageList(QSize size, QColor mask) : sz(size), maskColor(mask) {}
     // A list whose pictures are fetched from `source` when first asked for.
@@ -163,7 +171,7 @@ public:
     QSize size() const { return sz; }
     QColor mask() const { return maskColor; }
 
-private:
+  private:
     mutable QList<QPixmap> pics;
     QSize sz;
     QColor maskColor;

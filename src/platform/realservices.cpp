@@ -13,9 +13,13 @@
 
 namespace velora {
 
-EventPacer::EventPacer() { clock.start(); }
+EventPacer::EventPacer() {
+    clock.start();
+}
 
-void EventPacer::yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void EventPacer::yield() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void EventPacer::yieldWaiting(int maxMs) {
     // Wakes after maxMs at the latest; processes whatever arrives before.
@@ -28,11 +32,10 @@ void EventPacer::yieldWaiting(int maxMs) {
 
 void EventPacer::sleepMs(int ms) {
     // The game blocks here between reel frames; paint what changed first so each frame reaches the screen.
-    // Only the pending update requests are delivered: they paint and flush the changed areas, and nothing else
-    // (no input, no timer) runs.
+    // Only the pending update requests are delivered: they paint and flush the changed areas, and nothing
+    // else (no input, no timer) runs.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    if (ms > 0)
-        QThread::msleep(ulong(ms));
+    if (ms > 0) QThread::msleep(ulong(ms));
 }
 
 SystemRandom::SystemRandom() {
@@ -41,7 +44,9 @@ SystemRandom::SystemRandom() {
     engine.seed(seq);
 }
 
-double SystemRandom::fraction() { return double(engine() >> 11) * 0x1.0p-53; }
+double SystemRandom::fraction() {
+    return double(engine() >> 11) * 0x1.0p-53;
+}
 
 IniSettings::IniSettings(QString organization) : org(std::move(organization)) {}
 
@@ -68,10 +73,10 @@ QString IniSettings::read(const QString& app, const QString& section, const QStr
     return v.typeId() == QMetaType::QString || v.canConvert<QString>() ? v.toString() : QString();
 }
 
-bool IniSettings::write(const QString& app, const QString& section, const QString& key, const QString& value) {
+bool IniSettings::write(const QString& app, const QString& section, const QString& key,
+                        const QString& value) {
     QSettings& s = store(app);
-    if (!s.isWritable())
-        return false;
+    if (!s.isWritable()) return false;
     s.setValue(section + "/" + key, value);
     return true;
 }
@@ -105,8 +110,7 @@ int ScreenDisplay::logicalDpiX() {
 
 bool DesktopShell::openLink(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != "http" && scheme != "https" && scheme != "mailto"))
-        return false;
+    if (!url.isValid() || (scheme != "http" && scheme != "https" && scheme != "mailto")) return false;
     return QDesktopServices::openUrl(url);
 }
 
@@ -117,8 +121,8 @@ bool DesktopShell::isConnected() {
     }
     for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
         const auto f = i.flags();
-        if ((f & QNetworkInterface::IsUp) && (f & QNetworkInterface::IsRunning) && !(f & QNetworkInterface::IsLoopBack) &&
-            !i.addressEntries().isEmpty())
+        if ((f & QNetworkInterface::IsUp) && (f & QNetworkInterface::IsRunning) &&
+            !(f & QNetworkInterface::IsLoopBack) && !i.addressEntries().isEmpty())
             return true;
     }
     return false;

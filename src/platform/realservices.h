@@ -14,43 +14,43 @@ class QSettings;
 namespace velora {
 
 class EventPacer : public Pacer {
-public:
+  public:
     EventPacer();
     void yield() override;
     void yieldWaiting(int maxMs) override;
     void sleepMs(int ms) override;
     qint64 nowMs() override { return clock.elapsed(); }
 
-private:
+  private:
     QElapsedTimer clock;
 };
 
 class SystemRandom : public RandomSource {
-public:
+  public:
     SystemRandom();
     double fraction() override;
 
-private:
+  private:
     std::mt19937_64 engine;
 };
 
 // INI files per application under the user's configuration folder; fallbacks off.
 class IniSettings : public SettingsStore {
-public:
+  public:
     explicit IniSettings(QString organization = "Velora");
     ~IniSettings() override;
     QString read(const QString& app, const QString& section, const QString& key) override;
     bool write(const QString& app, const QString& section, const QString& key, const QString& value) override;
     bool flush(const QString& app) override;
 
-private:
+  private:
     QSettings& store(const QString& app);
     QString org;
     QHash<QString, QSettings*> stores;
 };
 
 class BoxDialogs : public Dialogs {
-public:
+  public:
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void plain(QWidget* parent, const QString& title, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
@@ -58,11 +58,11 @@ public:
 
 // Screen density from the primary screen; display modes through XRandR where an X server offers it.
 class ScreenDisplay : public Display {
-public:
+  public:
     int logicalDpiX() override;
     bool switchMode(int width, int height) override;
 
-private:
+  private:
     bool switched = false;
     int savedSizeIndex = -1;
     int savedRotation = 0;
@@ -70,7 +70,7 @@ private:
 
 // Opens only web and mail links; anything else is refused.
 class DesktopShell : public Shell {
-public:
+  public:
     bool openLink(const QUrl& url) override;
     bool isConnected() override;
 };

@@ -11,8 +11,7 @@ namespace velora {
 
 namespace {
 ::Display* xDisplay() {
-    if (QGuiApplication::platformName() != "xcb")
-        return nullptr;
+    if (QGuiApplication::platformName() != "xcb") return nullptr;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->display() : nullptr;
 }
@@ -20,15 +19,12 @@ namespace {
 
 bool ScreenDisplay::switchMode(int width, int height) {
     ::Display* dpy = xDisplay();
-    if (!dpy)
-        return false;
+    if (!dpy) return false;
     int ev = 0, err = 0;
-    if (!XRRQueryExtension(dpy, &ev, &err))
-        return false;
+    if (!XRRQueryExtension(dpy, &ev, &err)) return false;
     const Window root = DefaultRootWindow(dpy);
     XRRScreenConfiguration* conf = XRRGetScreenInfo(dpy, root);
-    if (!conf)
-        return false;
+    if (!conf) return false;
     Rotation rotation = 0;
     const SizeID current = XRRConfigCurrentConfiguration(conf, &rotation);
     int target = -1;
@@ -38,8 +34,7 @@ bool ScreenDisplay::switchMode(int width, int height) {
         int n = 0;
         XRRScreenSize* sizes = XRRConfigSizes(conf, &n);
         for (int i = 0; i < n; ++i)
-            if (sizes[i].width == width && sizes[i].height == height)
-                target = i;
+            if (sizes[i].width == width && sizes[i].height == height) target = i;
     }
     bool ok = false;
     if (target >= 0) {
@@ -47,10 +42,9 @@ bool ScreenDisplay::switchMode(int width, int height) {
             savedSizeIndex = current;
             savedRotation = rotation;
         }
-        ok = XRRSetScreenConfig(dpy, conf, root, SizeID(target), width == 0 ? Rotation(savedRotation) : rotation,
-                                CurrentTime) == 0;
-        if (ok)
-            switched = !(width == 0 && height == 0);
+        ok = XRRSetScreenConfig(dpy, conf, root, SizeID(target),
+                                width == 0 ? Rotation(savedRotation) : rotation, CurrentTime) == 0;
+        if (ok) switched = !(width == 0 && height == 0);
         XFlush(dpy);
     }
     XRRFreeScreenConfigInfo(conf);

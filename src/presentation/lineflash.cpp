@@ -8,8 +8,7 @@ void Vel::tmrlineflash_Timer() {
     tick(flashticks);
     int winning = 0;
     for (int n = 1; n <= numlines && n <= paylineCount; ++n)
-        if (spin.winline[n] >= 1)
-            ++winning;
+        if (spin.winline[n] >= 1) ++winning;
     if (winning == 0) {
         timers.tmrlineflash.stop();
         return;
@@ -33,10 +32,8 @@ void Vel::tmrlineflash_Timer() {
         }
         break;
     }
-    if (mod.blinkphase > 1)
-        mod.blinkphase = 0;
-    if (flashstep == 5)
-        mod.blinkphase = 0;
+    if (mod.blinkphase > 1) mod.blinkphase = 0;
+    if (flashstep == 5) mod.blinkphase = 0;
 
     const PaylineDrawing& d = paylineDrawing(curline);
     const bool on = mod.blinkphase != 0;
@@ -54,10 +51,10 @@ void Vel::tmrlineflash_Timer() {
     }
     refreshLines();
     markers.lin[curline]->setVisible(!on);
-    if (curline == 1)
-        markers.lin[26]->setVisible(!on);
+    if (curline == 1) markers.lin[26]->setVisible(!on);
 
-    const int covered = spin.wincount[curline] >= 2 && spin.wincount[curline] <= 5 ? spin.wincount[curline] : 0;
+    const int covered =
+        spin.wincount[curline] >= 2 && spin.wincount[curline] <= 5 ? spin.wincount[curline] : 0;
     for (int r = 1; r <= covered; ++r) {
         const int c = paylineCell(curline, r);
         if (r >= 2 && r <= 4 && c == spin.wildcell[r])

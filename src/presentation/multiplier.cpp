@@ -12,15 +12,12 @@ void Vel::freespinbusiness() {
     bool qualifies = false;
     for (curline = 1; curline <= numlines && curline <= paylineCount; ++curline) {
         const int k = spin.wincount[curline];
-        if (k < 2)
-            continue;
+        if (k < 2) continue;
         for (int r = 2; r <= qMin(k, 4); ++r)
-            if (paylineCell(curline, r) == spin.wildcell[r])
-                qualifies = true;
+            if (paylineCell(curline, r) == spin.wildcell[r]) qualifies = true;
     }
     curline = qint16(numlines + 1);
-    if (!qualifies)
-        series.wildmultiplier = 1;
+    if (!qualifies) series.wildmultiplier = 1;
 }
 
 } // namespace velora

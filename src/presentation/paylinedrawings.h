@@ -13,9 +13,9 @@ struct Segment {
 };
 
 struct PaylineDrawing {
-    int count;                     // segments used, 1..6; segment i goes to line shape i
+    int count; // segments used, 1..6; segment i goes to line shape i
     std::array<Segment, 6> segments;
-    quint32 colour;                // colour value: red in the low byte, blue in the high byte
+    quint32 colour; // colour value: red in the low byte, blue in the high byte
 };
 
 // Drawing of payline 1..25.

@@ -23,8 +23,7 @@ qint16 badgeLastFor(qint16 wildmultiplier);
 
 // The display tick clock stops at its largest value rather than wrapping.
 inline void tick(qint16& clock) {
-    if (clock < 32767)
-        ++clock;
+    if (clock < 32767) ++clock;
 }
 
 } // namespace velora

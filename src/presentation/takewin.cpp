@@ -53,8 +53,7 @@ void Vel::takewin_Click() {
     buttons.doublebutton->setEnabled(true);
     buttons.takewin->hide();
     KeyPreview = true;
-    if (SSCommand* b = currentBetButton())
-        b->setFocus();
+    if (SSCommand* b = currentBetButton()) b->setFocus();
 }
 
 } // namespace velora

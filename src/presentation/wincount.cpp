@@ -26,12 +26,10 @@ void Vel::Timerwincounter_Timer() {
         }
         return;
     }
-    if (player.winroll == 0)
-        countedwin = spin.spinwin;
-    // A count that has nothing to add (no step, as after an autoplay series' payout) would never reach the win:
-    // it shows the win at once instead.
-    if (countstep == 0 && countedwin < spin.spinwin)
-        countedwin = spin.spinwin;
+    if (player.winroll == 0) countedwin = spin.spinwin;
+    // A count that has nothing to add (no step, as after an autoplay series' payout) would never reach the
+    // win: it shows the win at once instead.
+    if (countstep == 0 && countedwin < spin.spinwin) countedwin = spin.spinwin;
     checkedAdd(countedwin, countstep);
     countstep = countUpStep(countedwin);
     if (countedwin >= spin.spinwin) {
@@ -49,16 +47,15 @@ void Vel::Timerwincounter_Timer() {
 void Vel::Timerrespin_Timer() {
     svc.pacer.yield();
     // A launch that falls into a running spin waits for a later tick; the launcher stays on.
-    if (spinRunning || unloaded)
-        return;
+    if (spinRunning || unloaded) return;
     SSCommand* button = currentBetButton();
     if (flashticks > 20) {
-        meters.spinsleft->setCaption("     Freespins Remaining =  " +
-                                     QString::number(qint32(series.freespinstotal) - 1 - series.freespinsplayed));
+        meters.spinsleft->setCaption(
+            "     Freespins Remaining =  " +
+            QString::number(qint32(series.freespinstotal) - 1 - series.freespinsplayed));
         meters.Lblcurrentwin->setCaption("");
         flashticks = 0;
-        if (button)
-            button->press();
+        if (button) button->press();
         KeyPreview = false;
     }
 }

@@ -7,12 +7,12 @@ QString autoplayNotice() {
     const char* lines[] = {" ..............PLEASE READ.................",
                            " When you use this function all other Functions are",
                            "   unavailable to you until you turn the Autoplay OFF ",
-                           " To turn Autoplay OFF Click on the Autoplayoff button.", "  ",
+                           " To turn Autoplay OFF Click on the Autoplayoff button.",
+                           "  ",
                            "  This message will not appear again"};
     QString text;
     for (int i = 0; i < 6; ++i) {
-        if (i)
-            text += QChar(13);
+        if (i) text += QChar(13);
         text += QString::fromLatin1(lines[i]);
     }
     return text;
@@ -21,12 +21,10 @@ QString autoplayNotice() {
 
 void Vel::autoplayon_Click() {
     // Switching autoplay on starts a spin, so it waits like any other press while one runs.
-    if (gamble.pandouble->isVisible() || spinRunning || unloaded)
-        return;
+    if (gamble.pandouble->isVisible() || spinRunning || unloaded) return;
     KeyPreview = false;
     parseStored(svc.settings.read("velnote", "notice", "autoplay"), autoplaynotice);
-    if (autoplaynotice == 0)
-        svc.dialogs.information(this, "Velora", autoplayNotice());
+    if (autoplaynotice == 0) svc.dialogs.information(this, "Velora", autoplayNotice());
     autoplaynotice = -1;
     svc.settings.write("velnote", "notice", "autoplay", "-1");
     svc.settings.flush("velnote");
@@ -36,8 +34,7 @@ void Vel::autoplayon_Click() {
     buttons.autoplayoff->show();
     buttons.autoplayoff->setEnabled(true);
     buttons.autoplayon->hide();
-    if (SSCommand* b = currentBetButton())
-        b->press();
+    if (SSCommand* b = currentBetButton()) b->press();
 }
 
 void Vel::autoplayoff_Click() {
@@ -53,20 +50,16 @@ void Vel::autoplayoff_Click() {
     buttons.notes->setEnabled(true);
     timers.tmrautospin.stop();
     KeyPreview = true;
-    if (SSCommand* b = currentBetButton())
-        b->setFocus();
+    if (SSCommand* b = currentBetButton()) b->setFocus();
 }
 
 void Vel::tmrautospin_Timer() {
-    if (spinRunning || unloaded)
-        return;
+    if (spinRunning || unloaded) return;
     if (autoplaymode > 0 && flashticks >= autospinwait) {
         flashticks = 0;
         autospinwait = 0;
-        if (linebet == 1)
-            svc.pacer.yield();
-        if (SSCommand* b = currentBetButton())
-            b->press();
+        if (linebet == 1) svc.pacer.yield();
+        if (SSCommand* b = currentBetButton()) b->press();
     }
 }
 

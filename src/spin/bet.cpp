@@ -9,8 +9,7 @@ constexpr qint16 betButtonBets[7] = {0, 1, 2, 3, 5, 10, 20};
 } // namespace
 
 void Vel::payline_Click(int Index) {
-    if (Index < 1 || Index > 5)
-        return;
+    if (Index < 1 || Index > 5) return;
     numlines = lineButtonLines[Index];
     for (mod.blinkphase = 1; mod.blinkphase <= 25; ++mod.blinkphase)
         markers.lin[mod.blinkphase]->setPicture(lists.linepics.picture(mod.blinkphase));
@@ -23,8 +22,7 @@ void Vel::payline_Click(int Index) {
 
 void Vel::play_Click(int Index) {
     // One spin at a time: a press that falls into a running spin is dropped.
-    if (spinRunning || unloaded)
-        return;
+    if (spinRunning || unloaded) return;
     // A losing spin under autoplay presses the next one; the presses run as a loop here rather than nesting
     // one handler per spin, so a long losing run keeps the stack flat.
     int index = Index;
@@ -32,15 +30,13 @@ void Vel::play_Click(int Index) {
         SSCommand* next = currentBetButton();
         index = 1;
         for (int i = 1; i <= 6; ++i)
-            if (buttons.play[i] == next)
-                index = i;
+            if (buttons.play[i] == next) index = i;
     }
 }
 
 bool Vel::playOnce(int Index) {
     spinRunning = true;
-    if (spinExtentHook)
-        spinExtentHook(true, &Index);
+    if (spinExtentHook) spinExtentHook(true, &Index);
     if (series.freespinmode != -1) {
         playSound(124);
         flashticks = scatterframe = badgelast = fswildframe = wildframe = badgeframe = curline = 0;
@@ -49,8 +45,7 @@ bool Vel::playOnce(int Index) {
         riskamount = 0;
         series.totalwin = 0;
         countedwin = 0;
-        if (Index >= 1 && Index <= 6)
-            linebet = betButtonBets[Index];
+        if (Index >= 1 && Index <= 6) linebet = betButtonBets[Index];
         if (qint32(linebet) * numlines > player.bank) {
             notEnoughCredit();
             return false;
@@ -92,14 +87,11 @@ bool Vel::playOnce(int Index) {
         buttons.notes->setEnabled(true);
     }
     spinRunning = false;
-    if (spinExtentHook)
-        spinExtentHook(false, &Index);
+    if (spinExtentHook) spinExtentHook(false, &Index);
     finishSpinExtent();
-    if (unloaded || spin.spinwin > 0)
-        return false;
+    if (unloaded || spin.spinwin > 0) return false;
     if (autoplaymode > 0) {
-        if (linebet == 1)
-            svc.pacer.yield();
+        if (linebet == 1) svc.pacer.yield();
         return true;
     }
     return false;
@@ -125,8 +117,7 @@ void Vel::notEnoughCredit() {
     buttons.autoplayon->setEnabled(true);
     svc.pacer.yield();
     spinRunning = false;
-    if (spinExtentHook)
-        spinExtentHook(false, nullptr);
+    if (spinExtentHook) spinExtentHook(false, nullptr);
     finishSpinExtent();
 }
 

@@ -10,8 +10,7 @@ namespace velora {
 bool Vel::spinbusiness() {
     evaluationResets(player.reelspeed, series, riskamount);
     evaluatePays(spin, linebet, numlines, curline);
-    if (spin.spinwin > 0)
-        countstep = 1;
+    if (spin.spinwin > 0) countstep = 1;
 
     const qint32 stake = qint32(linebet) * numlines;
     const Ledger ledger{player.bank, player.total, player.wager, player.games};
@@ -29,26 +28,20 @@ bool Vel::spinbusiness() {
         discardOutcome(spin, hold, series);
         return false;
     }
-    if (series.freespinmode == 0)
-        refreshCreditMeters();
+    if (series.freespinmode == 0) refreshCreditMeters();
     svc.pacer.yield();
 
     animateReels();
     if (winSizeStageRuns(series.freespinmode, spin.scattercount)) {
-        if (const int clip = winSizeSound(spin.spinwin))
-            playSound(clip);
-        if (spin.spinwin <= 0)
-            countstep = 0;
+        if (const int clip = winSizeSound(spin.spinwin)) playSound(clip);
+        if (spin.spinwin <= 0) countstep = 0;
         svc.pacer.yield();
     }
 
     autospinwait = 15;
-    if (spin.spinwin < 1)
-        flashticks = 30;
-    if (spin.scattercount > 1)
-        startTimer(timers.Timerscatters);
-    if (spin.scattercount >= 3)
-        awardFreeSpins();
+    if (spin.spinwin < 1) flashticks = 30;
+    if (spin.scattercount > 1) startTimer(timers.Timerscatters);
+    if (spin.scattercount >= 3) awardFreeSpins();
     endOfSpin();
     return true;
 }
@@ -61,10 +54,8 @@ void Vel::animateReels() {
         [this](int ms) { svc.pacer.sleepMs(ms); },
         [this](int reel) {
             const ReelStopSounds s = reelStopSounds(reel, spin, hold, series.freespinmode);
-            if (s.stop)
-                playSound(s.stop);
-            if (s.scatter)
-                playSound(s.scatter);
+            if (s.stop) playSound(s.stop);
+            if (s.scatter) playSound(s.scatter);
         });
 }
 
@@ -74,7 +65,8 @@ void Vel::awardFreeSpins() {
     // Whole seconds are counted as second boundaries crossed, as a clock's difference in seconds is.
     while (svc.pacer.nowMs() / 1000 - start / 1000 < 5 && !unloaded)
         svc.pacer.yieldWaiting(20);
-    const qint16 announced = velora::awardFreeSpins(series, player.howmanyspins, spin.scattercount, spin.spinwin);
+    const qint16 announced =
+        velora::awardFreeSpins(series, player.howmanyspins, spin.scattercount, spin.spinwin);
     svc.pacer.yield();
     series.freespinmode = -1;
     timers.tmrautospin.stop();
@@ -106,12 +98,9 @@ void Vel::awardFreeSpins() {
 
 void Vel::endOfSpin() {
     const DisplayTimerStarts starts = displayTimersFor(spin, numlines, series, curline);
-    if (starts.Timer4)
-        startTimer(timers.Timer4);
-    if (starts.timerwild)
-        startTimer(timers.timerwild);
-    if (starts.tmrlineflash)
-        startTimer(timers.tmrlineflash);
+    if (starts.Timer4) startTimer(timers.Timer4);
+    if (starts.timerwild) startTimer(timers.timerwild);
+    if (starts.tmrlineflash) startTimer(timers.tmrlineflash);
 
     if (series.freespinmode == -1) {
         meters.spinsleft->show();
@@ -143,8 +132,7 @@ void Vel::endOfSpin() {
     } else {
         startTimer(timers.Timerwincounter);
     }
-    if (offersDoubleUp(spin.spinwin, series, autoplaymode))
-        buttons.doublebutton->setEnabled(true);
+    if (offersDoubleUp(spin.spinwin, series, autoplaymode)) buttons.doublebutton->setEnabled(true);
 }
 
 } // namespace velora

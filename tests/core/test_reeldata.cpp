@@ -8,7 +8,7 @@ using namespace velora;
 
 class TestReelData : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void rowTablesMatchPublishedTables_data();
     void rowTablesMatchPublishedTables();
     void paylineCells_data();
@@ -39,8 +39,7 @@ void TestReelData::rowTablesMatchPublishedTables() {
     const RowTable& table = rowTable(reel, Row(row));
     QList<int> got;
     for (int i = 1; i < 12; ++i)
-        if (table[i])
-            got.append(table[i]);
+        if (table[i]) got.append(table[i]);
     QCOMPARE(got, lines);
     QCOMPARE(table[0], qint16(0));
 }
@@ -75,7 +74,8 @@ void TestReelData::symbolCountsPerReel() {
         for (int p = 1; p <= stripPositions; ++p)
             counts[int(stripSymbol(r, p))]++;
         for (int s = 0; s < symbolCount; ++s)
-            QVERIFY2(counts[s] == expected[s][r - 1], qPrintable(QString("reel %1 %2").arg(r).arg(symbolName(Symbol(s)))));
+            QVERIFY2(counts[s] == expected[s][r - 1],
+                     qPrintable(QString("reel %1 %2").arg(r).arg(symbolName(Symbol(s)))));
     }
     QCOMPARE(cellSymbol(4, 24), Symbol::Flag);
 }

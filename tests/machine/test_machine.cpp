@@ -1,6 +1,6 @@
 // The machine's own state: start-up, shut-down, coins and banknotes, and the space bar.
-#include "gamefixture.h"
 #include "game/money.h"
+#include "gamefixture.h"
 #include "watchdog.h"
 
 #include <QApplication>
@@ -12,7 +12,7 @@ using namespace velora::test;
 
 class TestMachine : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { art::load(); }
     void firstRunWithEmptyStore();
     void storedRecordIsShown();
@@ -63,8 +63,12 @@ void TestMachine::firstRunWithEmptyStore() {
 
 void TestMachine::storedRecordIsShown() {
     GameFixture f;
-    Vel& v = f.start({{"currentplayer", "Zoë O'Hara = 1"}, {"bank", "123456"}, {"machinepay", "2"},
-                      {"reelspeed", "8"}, {"winroll", "1"}, {"games", "42"}});
+    Vel& v = f.start({{"currentplayer", "Zoë O'Hara = 1"},
+                      {"bank", "123456"},
+                      {"machinepay", "2"},
+                      {"reelspeed", "8"},
+                      {"winroll", "1"},
+                      {"games", "42"}});
     QCOMPARE(v.windowTitle(), QString::fromUtf8("Current Player       Zoë O'Hara = 1"));
     QCOMPARE(v.meters.PANELBANK->caption(), QString("123456"));
     QCOMPARE(v.meters.Lblcredit->caption(), QString("$ 1234.56"));
@@ -78,10 +82,14 @@ void TestMachine::startUpCorrections_data() {
     QTest::addColumn<QString>("reelspeed");
     QTest::addColumn<int>("pay");
     QTest::addColumn<int>("speed");
-    QTest::newRow("pay 0, speed 0") << "0" << "0" << 5 << 1;
-    QTest::newRow("negative speed") << "3" << "-4" << 3 << 1;
-    QTest::newRow("odd values kept") << "7" << "3" << 7 << 3;
-    QTest::newRow("unreadable") << "x" << "" << 5 << 1;
+    QTest::newRow("pay 0, speed 0") << "0"
+                                    << "0" << 5 << 1;
+    QTest::newRow("negative speed") << "3"
+                                    << "-4" << 3 << 1;
+    QTest::newRow("odd values kept") << "7"
+                                     << "3" << 7 << 3;
+    QTest::newRow("unreadable") << "x"
+                                << "" << 5 << 1;
 }
 
 void TestMachine::startUpCorrections() {
@@ -247,12 +255,12 @@ void TestMachine::banknoteLimit() {
     if (!accepted) {
         QCOMPARE(f.fakes.dialogs.boxes.size(), 1);
         QCOMPARE(f.fakes.dialogs.boxes[0].title, QString("Velora"));
-        QCOMPARE(f.fakes.dialogs.boxes[0].text, QString("Sorry... You've reached the limit, \rPlease lose some more "
-                                                        "first\r(Shouldn't take toooo long !!!)"));
+        QCOMPARE(f.fakes.dialogs.boxes[0].text,
+                 QString("Sorry... You've reached the limit, \rPlease lose some more "
+                         "first\r(Shouldn't take toooo long !!!)"));
     } else {
         QVERIFY(f.fakes.dialogs.boxes.isEmpty());
-        if (bank == 45000)
-            QCOMPARE(v.meters.Lblcredit->caption(), QString("$ 500"));
+        if (bank == 45000) QCOMPARE(v.meters.Lblcredit->caption(), QString("$ 500"));
     }
 }
 

@@ -13,7 +13,7 @@ using namespace velora::test;
 
 class TestRecord : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void parse_data();
     void parse();
     void parseNeverLeavesItsWidth();
@@ -75,8 +75,8 @@ void TestRecord::parse() {
 }
 
 void TestRecord::parseNeverLeavesItsWidth() {
-    // Random byte strings, and random numbers written in many forms: never a crash, never a value that was not
-    // in the text's range.
+    // Random byte strings, and random numbers written in many forms: never a crash, never a value that was
+    // not in the text's range.
     QRandomGenerator rng(20261219);
     const QString alphabet = "0123456789+-.eE ,xinfa\t";
     for (int i = 0; i < 20000; ++i) {
@@ -111,15 +111,24 @@ void TestRecord::money_data() {
     QTest::addColumn<int>("credits");
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("dollars");
-    QTest::newRow("0") << 0 << "0" << "$ 0";
-    QTest::newRow("5") << 5 << "5" << "$ 0.05";
-    QTest::newRow("20") << 20 << "20" << "$ 0.2";
-    QTest::newRow("100") << 100 << "100" << "$ 1";
-    QTest::newRow("150") << 150 << "150" << "$ 1.5";
-    QTest::newRow("5000") << 5000 << "5000" << "$ 50";
-    QTest::newRow("123456") << 123456 << "123456" << "$ 1234.56";
-    QTest::newRow("-150") << -150 << "-150" << "$ -1.5";
-    QTest::newRow("max") << 2147483647 << "2147483647" << "$ 21474836.47";
+    QTest::newRow("0") << 0 << "0"
+                       << "$ 0";
+    QTest::newRow("5") << 5 << "5"
+                       << "$ 0.05";
+    QTest::newRow("20") << 20 << "20"
+                        << "$ 0.2";
+    QTest::newRow("100") << 100 << "100"
+                         << "$ 1";
+    QTest::newRow("150") << 150 << "150"
+                         << "$ 1.5";
+    QTest::newRow("5000") << 5000 << "5000"
+                          << "$ 50";
+    QTest::newRow("123456") << 123456 << "123456"
+                            << "$ 1234.56";
+    QTest::newRow("-150") << -150 << "-150"
+                          << "$ -1.5";
+    QTest::newRow("max") << 2147483647 << "2147483647"
+                         << "$ 21474836.47";
 }
 
 void TestRecord::money() {

@@ -1,7 +1,7 @@
 // The win presentation: winning lines, symbol animations, the multiplier, the count-up and hold, the next
 // free spin and Take Win, driven tick by tick.
-#include "gamefixture.h"
 #include "game/money.h"
+#include "gamefixture.h"
 #include "presentation/paylinedrawings.h"
 #include "presentation/presentationlogic.h"
 #include "watchdog.h"
@@ -16,15 +16,20 @@ using namespace velora::test;
 namespace {
 
 // Fraction that draws `stop` (1..22) on a reel.
-double stopFraction(int stop) { return (stop - 1) / 22.0 + 0.01; }
+double stopFraction(int stop) {
+    return (stop - 1) / 22.0 + 0.01;
+}
 
 // Runs the tick of every running timer once, in a fixed order, as time passing would.
 bool tickAll(Vel& v) {
     bool any = false;
     const std::pair<QTimer*, void (Vel::*)()> order[] = {
-        {&v.timers.tmrlineflash, &Vel::tmrlineflash_Timer}, {&v.timers.Timerscatters, &Vel::Timerscatters_Timer},
-        {&v.timers.Timer4, &Vel::Timer4_Timer},             {&v.timers.timerwild, &Vel::timerwild_Timer},
-        {&v.timers.Timerwincounter, &Vel::Timerwincounter_Timer}, {&v.timers.Timerrespin, &Vel::Timerrespin_Timer},
+        {&v.timers.tmrlineflash, &Vel::tmrlineflash_Timer},
+        {&v.timers.Timerscatters, &Vel::Timerscatters_Timer},
+        {&v.timers.Timer4, &Vel::Timer4_Timer},
+        {&v.timers.timerwild, &Vel::timerwild_Timer},
+        {&v.timers.Timerwincounter, &Vel::Timerwincounter_Timer},
+        {&v.timers.Timerrespin, &Vel::Timerrespin_Timer},
         {&v.timers.tmrautospin, &Vel::tmrautospin_Timer}};
     for (auto [timer, handler] : order) {
         if (timer->isActive()) {
@@ -44,7 +49,7 @@ struct LineTick {
 
 class TestPresentation : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { art::load(); }
     void countUpSteps_data();
     void countUpSteps();
@@ -77,9 +82,9 @@ private slots:
 void TestPresentation::countUpSteps_data() {
     QTest::addColumn<int>("reached");
     QTest::addColumn<int>("step");
-    const int rows[][2] = {{0, 0},     {-5, 0},    {1, 5},     {100, 5},    {101, 10},  {120, 10},
-                           {121, 15},  {150, 15},  {151, 40},  {200, 40},   {201, 50},  {300, 50},
-                           {301, 80},  {450, 80},  {451, 60},  {600, 60},   {601, 100}, {700, 100},
+    const int rows[][2] = {{0, 0},     {-5, 0},     {1, 5},      {100, 5},    {101, 10},  {120, 10},
+                           {121, 15},  {150, 15},   {151, 40},   {200, 40},   {201, 50},  {300, 50},
+                           {301, 80},  {450, 80},   {451, 60},   {600, 60},   {601, 100}, {700, 100},
                            {701, 150}, {1000, 150}, {1001, 200}, {1500, 200}, {1501, 500}};
     for (auto& r : rows)
         QTest::addRow("%d", r[0]) << r[0] << r[1];
@@ -131,8 +136,7 @@ void TestPresentation::countUpReachesTheWin() {
     QCOMPARE(v.countedwin, qint32(0));
     QVERIFY(shown.size() >= lastShown.size());
     QCOMPARE(shown.mid(shown.size() - lastShown.size()), lastShown);
-    if (win == 250 && winroll == 1)
-        QCOMPARE(shown.mid(0, 3), (QList<int>{1, 6, 11}));
+    if (win == 250 && winroll == 1) QCOMPARE(shown.mid(0, 3), (QList<int>{1, 6, 11}));
 }
 
 void TestPresentation::countUpWithNothingToAddShowsTheWin() {
@@ -178,8 +182,7 @@ void TestPresentation::winningLineSequences() {
         QCOMPARE(int(v.mod.blinkphase != 0), on[i]);
         QCOMPARE(v.markers.Lineflash[1].Visible, on[i] == 1);
         QCOMPARE(v.markers.lin[lines[i]]->isHidden(), on[i] == 1);
-        if (lines[i] == 1)
-            QCOMPARE(v.markers.lin[26]->isHidden(), on[i] == 1);
+        if (lines[i] == 1) QCOMPARE(v.markers.lin[26]->isHidden(), on[i] == 1);
     }
     QCOMPARE(f.fakes.pacer.sleeps, QList<int>(lines.size(), 150));
 }
@@ -342,8 +345,7 @@ void TestPresentation::multiplierNeedsMatchedWild() {
     QFETCH(bool, kept);
     GameFixture f;
     Vel& v = f.start();
-    if (QTest::currentDataTag() == QByteArray("line not played"))
-        v.numlines = 15;
+    if (QTest::currentDataTag() == QByteArray("line not played")) v.numlines = 15;
     v.spin.wincount[line] = qint16(count);
     v.spin.wildcell[reel] = qint16(cell);
     f.fakes.random.script = {0.5}; // x3
@@ -365,7 +367,8 @@ void TestPresentation::badgeFrames() {
         v.timerwild_Timer();
         QCOMPARE(int(v.badgeframe), badges[i]);
         QCOMPARE(int(v.fswildframe), wilds[i]);
-        QCOMPARE(v.reels.flasher[8]->picture().toImage(), v.lists.ImageList2.overlay(wilds[i], badges[i]).toImage());
+        QCOMPARE(v.reels.flasher[8]->picture().toImage(),
+                 v.lists.ImageList2.overlay(wilds[i], badges[i]).toImage());
     }
     QVERIFY(v.reels.flasher[8]->isHidden());
     // The next free spin at x10 starts its own set afresh.
@@ -475,8 +478,8 @@ void TestPresentation::takeWinUnderAutoplay() {
 namespace {
 // Three scatters (reels 1 to 3), a standing big-win draw; afterwards every free spin lands on stop 1.
 void scriptAward(FakeServices& fakes) {
-    fakes.random.script = {stopFraction(1), stopFraction(9), stopFraction(14), stopFraction(1), stopFraction(1),
-                           0.0};
+    fakes.random.script = {stopFraction(1), stopFraction(9), stopFraction(14),
+                           stopFraction(1), stopFraction(1), 0.0};
     fakes.random.fallback = [] { return 0.0; };
     fakes.pacer.yieldAdvancesMs = 50;
 }

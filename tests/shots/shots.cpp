@@ -10,7 +10,9 @@ using namespace velora::test;
 
 namespace {
 
-double stopFraction(int stop) { return (stop - 1) / 22.0 + 0.01; }
+double stopFraction(int stop) {
+    return (stop - 1) / 22.0 + 0.01;
+}
 
 void save(Vel& v, const QString& dir, const QString& name) {
     v.grab().save(dir + "/" + name + ".png");
@@ -26,25 +28,23 @@ int main(int argc, char** argv) {
     {
         // Five K on payline 1 would be rare; show three money symbols on the middle row and a wild.
         GameFixture f;
-        f.fakes.random.script = {stopFraction(21), stopFraction(20), stopFraction(16), stopFraction(17),
-                                 stopFraction(7), 0.0};
+        f.fakes.random.script = {stopFraction(21), stopFraction(20), stopFraction(16),
+                                 stopFraction(17), stopFraction(7),  0.0};
         f.fakes.random.fallback = [] { return 0.0; };
         Vel& v = f.start({{"bank", "1000"}, {"currentplayer", "Ann"}});
         v.buttons.play[1]->press();
         for (int i = 0; i < 40; ++i) {
             v.tmrlineflash_Timer();
-            if (v.timers.Timerwincounter.isActive())
-                v.Timerwincounter_Timer();
-            if (v.mod.blinkphase != 0 && v.markers.Lineflash[1].Visible && i > 4)
-                break;
+            if (v.timers.Timerwincounter.isActive()) v.Timerwincounter_Timer();
+            if (v.mod.blinkphase != 0 && v.markers.Lineflash[1].Visible && i > 4) break;
         }
         save(v, dir, "winning-line");
     }
     {
         GameFixture f;
         // Scatters on reels 1, 2 and 5: the award; then free spins on stop 1 with a wild and x10.
-        f.fakes.random.script = {stopFraction(1), stopFraction(9), stopFraction(3), stopFraction(1),
-                                 stopFraction(9), 0.0};
+        f.fakes.random.script = {stopFraction(1), stopFraction(9), stopFraction(3),
+                                 stopFraction(1), stopFraction(9), 0.0};
         f.fakes.random.fallback = [] { return 0.0; };
         f.fakes.pacer.yieldAdvancesMs = 50;
         Vel& v = f.start({{"bank", "1000"}});
@@ -64,10 +64,9 @@ int main(int argc, char** argv) {
                                 {&v.timers.timerwild, &Vel::timerwild_Timer},
                                 {&v.timers.Timerwincounter, &Vel::Timerwincounter_Timer},
                                 {&v.timers.Timerrespin, &Vel::Timerrespin_Timer}})
-                if (t->isActive())
-                    (v.*h)();
-            if (v.series.freespinsplayed >= 2 && v.series.wildmultiplier > 1 && v.timers.timerwild.isActive() &&
-                v.reels.flasher[5]->isVisible() && v.mod.blinkphase != 0)
+                if (t->isActive()) (v.*h)();
+            if (v.series.freespinsplayed >= 2 && v.series.wildmultiplier > 1 &&
+                v.timers.timerwild.isActive() && v.reels.flasher[5]->isVisible() && v.mod.blinkphase != 0)
                 break;
         }
         save(v, dir, "free-spin-badge");
@@ -75,8 +74,13 @@ int main(int argc, char** argv) {
     {
         // The gamble after that win: one red bet won on a heart.
         GameFixture f;
-        f.fakes.random.script = {stopFraction(21), stopFraction(20), stopFraction(16), stopFraction(17),
-                                 stopFraction(7), 0.0, 0.1};
+        f.fakes.random.script = {stopFraction(21),
+                                 stopFraction(20),
+                                 stopFraction(16),
+                                 stopFraction(17),
+                                 stopFraction(7),
+                                 0.0,
+                                 0.1};
         f.fakes.random.fallback = [] { return 0.0; };
         Vel& v = f.start({{"bank", "1000"}});
         v.buttons.play[1]->press();

@@ -10,10 +10,8 @@ void FakePacer::yield() {
     maxDepth = std::max(maxDepth, depth);
     clock += yieldAdvancesMs;
     // Posted events only: timer ticks are the tests' to deliver, so nothing here depends on the wall clock.
-    if (processEvents)
-        QCoreApplication::sendPostedEvents();
-    if (onYield)
-        onYield(yields);
+    if (processEvents) QCoreApplication::sendPostedEvents();
+    if (onYield) onYield(yields);
     --depth;
 }
 
@@ -29,8 +27,7 @@ double ScriptedRandom::fraction() {
         script.pop_front();
         return f;
     }
-    if (fallback)
-        return fallback();
+    if (fallback) return fallback();
     qFatal("ScriptedRandom: the script ran out at draw %d", draws);
     return 0;
 }
@@ -44,33 +41,29 @@ QString MemorySettings::read(const QString& app, const QString& section, const Q
     return values.value(path(app, section, key));
 }
 
-bool MemorySettings::write(const QString& app, const QString& section, const QString& key, const QString& value) {
+bool MemorySettings::write(const QString& app, const QString& section, const QString& key,
+                           const QString& value) {
     const QString p = path(app, section, key);
     writes.append(p);
-    if (refused.contains(p))
-        return false;
+    if (refused.contains(p)) return false;
     values.insert(p, value);
     return true;
 }
 
 void RecordingDialogs::information(QWidget*, const QString& title, const QString& text) {
     boxes.append({"information", title, text});
-    if (onBox)
-        onBox(boxes.last());
+    if (onBox) onBox(boxes.last());
 }
 
 void RecordingDialogs::plain(QWidget*, const QString& title, const QString& text) {
     boxes.append({"plain", title, text});
-    if (onBox)
-        onBox(boxes.last());
+    if (onBox) onBox(boxes.last());
 }
 
 bool RecordingDialogs::askYesNo(QWidget*, const QString& title, const QString& text) {
     boxes.append({"yesno", title, text});
-    if (onBox)
-        onBox(boxes.last());
-    if (answers.empty())
-        return false;
+    if (onBox) onBox(boxes.last());
+    if (answers.empty()) return false;
     const bool a = answers.front();
     answers.pop_front();
     return a;

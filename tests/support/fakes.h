@@ -15,7 +15,7 @@
 namespace velora::test {
 
 class FakePacer : public Pacer {
-public:
+  public:
     void yield() override;
     void yieldWaiting(int maxMs) override {
         clock += maxMs;
@@ -27,8 +27,8 @@ public:
     qint64 clock = 0;
     int yields = 0;
     QList<int> sleeps;
-    bool processEvents = true;    // deliver posted events (not timer ticks) at each yield
-    qint64 yieldAdvancesMs = 0;   // fake time that passes at each yield
+    bool processEvents = true;  // deliver posted events (not timer ticks) at each yield
+    qint64 yieldAdvancesMs = 0; // fake time that passes at each yield
     // Runs at every yield (after the clock moves); the argument is the yield's number, from 1.
     std::function<void(int)> onYield;
     int depth = 0;
@@ -36,7 +36,7 @@ public:
 };
 
 class ScriptedRandom : public RandomSource {
-public:
+  public:
     double fraction() override;
     void reseed() override { ++reseeds; }
     std::deque<double> script;
@@ -46,7 +46,7 @@ public:
 };
 
 class RecordingSound : public SoundOut {
-public:
+  public:
     bool play(const QByteArray& wav, bool loop) override;
     void stop() override { stops++; }
     struct Played {
@@ -58,7 +58,7 @@ public:
 };
 
 class MemorySettings : public SettingsStore {
-public:
+  public:
     QString read(const QString& app, const QString& section, const QString& key) override;
     bool write(const QString& app, const QString& section, const QString& key, const QString& value) override;
     bool flush(const QString&) override { return !failFlush; }
@@ -72,7 +72,7 @@ public:
 };
 
 class RecordingDialogs : public Dialogs {
-public:
+  public:
     struct Box {
         QString kind, title, text;
     };
@@ -85,7 +85,7 @@ public:
 };
 
 class FakeDisplay : public Display {
-public:
+  public:
     int logicalDpiX() override { return dpi; }
     bool switchMode(int w, int h) override {
         modes.append({w, h});
@@ -96,7 +96,7 @@ public:
 };
 
 class FakeShell : public Shell {
-public:
+  public:
     bool openLink(const QUrl& url) override {
         links.append(url);
         return openResult;

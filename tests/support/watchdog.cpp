@@ -16,8 +16,7 @@ ModalWatchdog::ModalWatchdog(QObject* parent) : QObject(parent) {
 
 void ModalWatchdog::check() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal)
-        return;
+    if (!modal) return;
     ++closed;
     std::fprintf(stderr, "FAIL: a real modal box was left open (%s) and was closed by the watchdog\n",
                  qPrintable(modal->windowTitle()));

@@ -14,7 +14,7 @@ using namespace velora::test;
 
 class TestWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { art::load(); }
     void statesAtLoad_data();
     void statesAtLoad();
@@ -34,24 +34,42 @@ private slots:
 namespace {
 QWidget* control(Vel& v, const QString& name) {
     const QMap<QString, QWidget*> m = {
-        {"PANELBANK", v.meters.PANELBANK},       {"Lblcredit", v.meters.Lblcredit},
-        {"LABWIN", v.meters.LABWIN},             {"lblwin", v.meters.lblwin},
-        {"LABLASTBET", v.meters.LABLASTBET},     {"lbllast", v.meters.lbllast},
-        {"LABTHISWIN", v.meters.LABTHISWIN},     {"Lblcurrentwin", v.meters.Lblcurrentwin},
-        {"spinsleft", v.meters.spinsleft},       {"pannomoney", v.meters.pannomoney},
-        {"payline(1)", v.buttons.payline[1]},    {"payline(5)", v.buttons.payline[5]},
-        {"autoplayon", v.buttons.autoplayon},    {"autoplayoff", v.buttons.autoplayoff},
-        {"COINSIN", v.buttons.COINSIN},          {"doublebutton", v.buttons.doublebutton},
-        {"play(1)", v.buttons.play[1]},          {"play(6)", v.buttons.play[6]},
-        {"notes", v.buttons.notes},              {"takewin", v.buttons.takewin},
-        {"Btnreturn2game", v.buttons.Btnreturn2game}, {"Picture2", v.reels.Picture[2]},
-        {"reel2", v.reels.reel[2]},              {"flasher(4)", v.reels.flasher[4]},
-        {"lin(4)", v.markers.lin[4]},            {"lin(26)", v.markers.lin[26]},
-        {"pandouble", v.gamble.pandouble},       {"risklab", v.gamble.risklab},
-        {"lblsuit", v.gamble.lblsuit},           {"suitbet(4)", v.gamble.suitbet[4]},
-        {"piccardholder", v.gamble.piccardholder}, {"cancelbet", v.gamble.cancelbet},
-        {"historypic(3)", v.gamble.historypic[3]}, {"gamblewin", v.gamble.gamblewin},
-        {"gamblelose", v.gamble.gamblelose},     {"Lblpasthistory", v.gamble.Lblpasthistory},
+        {"PANELBANK", v.meters.PANELBANK},
+        {"Lblcredit", v.meters.Lblcredit},
+        {"LABWIN", v.meters.LABWIN},
+        {"lblwin", v.meters.lblwin},
+        {"LABLASTBET", v.meters.LABLASTBET},
+        {"lbllast", v.meters.lbllast},
+        {"LABTHISWIN", v.meters.LABTHISWIN},
+        {"Lblcurrentwin", v.meters.Lblcurrentwin},
+        {"spinsleft", v.meters.spinsleft},
+        {"pannomoney", v.meters.pannomoney},
+        {"payline(1)", v.buttons.payline[1]},
+        {"payline(5)", v.buttons.payline[5]},
+        {"autoplayon", v.buttons.autoplayon},
+        {"autoplayoff", v.buttons.autoplayoff},
+        {"COINSIN", v.buttons.COINSIN},
+        {"doublebutton", v.buttons.doublebutton},
+        {"play(1)", v.buttons.play[1]},
+        {"play(6)", v.buttons.play[6]},
+        {"notes", v.buttons.notes},
+        {"takewin", v.buttons.takewin},
+        {"Btnreturn2game", v.buttons.Btnreturn2game},
+        {"Picture2", v.reels.Picture[2]},
+        {"reel2", v.reels.reel[2]},
+        {"flasher(4)", v.reels.flasher[4]},
+        {"lin(4)", v.markers.lin[4]},
+        {"lin(26)", v.markers.lin[26]},
+        {"pandouble", v.gamble.pandouble},
+        {"risklab", v.gamble.risklab},
+        {"lblsuit", v.gamble.lblsuit},
+        {"suitbet(4)", v.gamble.suitbet[4]},
+        {"piccardholder", v.gamble.piccardholder},
+        {"cancelbet", v.gamble.cancelbet},
+        {"historypic(3)", v.gamble.historypic[3]},
+        {"gamblewin", v.gamble.gamblewin},
+        {"gamblelose", v.gamble.gamblelose},
+        {"Lblpasthistory", v.gamble.Lblpasthistory},
     };
     return m.value(name);
 }
@@ -170,7 +188,7 @@ void TestWindow::segmentsLieBeneathReelWindows() {
     s.Visible = true;
     v.refreshLines();
     const QImage img = v.centralWidget()->grab().toImage();
-    QCOMPARE(img.pixelColor(195, 250), QColor(255, 0, 255)); // gap between reels 1 and 2
+    QCOMPARE(img.pixelColor(195, 250), QColor(255, 0, 255));  // gap between reels 1 and 2
     QVERIFY(img.pixelColor(130, 250) != QColor(255, 0, 255)); // inside reel window 1
     QVERIFY(img.pixelColor(540, 250) != QColor(255, 0, 255)); // inside reel window 4
 }
