@@ -76,8 +76,9 @@ bool Vel::playOnce(int Index) {
     keycount = 0;
     buttons.autoplayon->setEnabled(true);
     svc.pacer.yield();
-    for (int i = 1; i <= 26; ++i)
-        markers.lin[i]->setEnabled(false);
+    // Counted in the display's phase, which the loop leaves at 27: the display's next tick is an off tick.
+    for (mod.blinkphase = 1; mod.blinkphase <= 26; ++mod.blinkphase)
+        markers.lin[mod.blinkphase]->setEnabled(false);
     if (autoplaymode == 0) {
         for (int i = 1; i <= 6; ++i)
             buttons.play[i]->setEnabled(true);

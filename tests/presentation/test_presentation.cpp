@@ -77,6 +77,7 @@ class TestPresentation : public QObject {
     void wholeSeriesUnderAutoplayGoesOn();
     void closeDuringSeriesPaysTheTotal();
     void lineColourIsConverted();
+    void afterASpinTheLowestWinningLineStartsDark();
 };
 
 void TestPresentation::countUpSteps_data() {
@@ -552,6 +553,31 @@ void TestPresentation::lineColourIsConverted() {
     // Line 6 is 0040C0 as blue-green-red: red C0, green 40, blue 00.
     QCOMPARE(QColor::fromRgb(rgbOfColourValue(paylineDrawing(6).colour)), QColor(192, 64, 0));
     QCOMPARE(QColor::fromRgb(rgbOfColourValue(paylineDrawing(7).colour)), QColor(255, 0, 0));
+}
+
+void TestPresentation::afterASpinTheLowestWinningLineStartsDark() {
+    GameFixture f;
+    // Five money symbols on payline 1, the big win standing.
+    f.fakes.random.script = {stopFraction(21), stopFraction(20), stopFraction(16), stopFraction(17), stopFraction(7),
+                             0.0};
+    f.fakes.random.fallback = [] { return 0.0; };
+    Vel& v = f.start({{"bank", "1000"}});
+    // A display tick inside the spin's last yield must not decide the phase the display starts from.
+    bool inTick = false; // a timer's tick never runs inside itself
+    f.fakes.pacer.onYield = [&](int) {
+        if (v.timers.tmrlineflash.isActive() && !inTick) {
+            inTick = true;
+            v.tmrlineflash_Timer();
+            inTick = false;
+        }
+    };
+    v.buttons.play[1]->press();
+    f.fakes.pacer.onYield = nullptr;
+    QCOMPARE(v.mod.blinkphase, qint16(27));
+    QVERIFY(v.timers.tmrlineflash.isActive());
+    v.tmrlineflash_Timer();
+    QCOMPARE(int(v.curline), 1);
+    QCOMPARE(v.mod.blinkphase, qint16(0));
 }
 
 VELORA_TEST_MAIN(TestPresentation)
