@@ -48,7 +48,8 @@ double SystemRandom::fraction() {
     return double(engine() >> 11) * 0x1.0p-53;
 }
 
-IniSettings::IniSettings(QString organization) : org(std::move(organization)) {}
+IniSettings::IniSettings(QString organization, QString folder)
+    : org(std::move(organization)), folder(std::move(folder)) {}
 
 IniSettings::~IniSettings() {
     for (QSettings* s : stores) {
@@ -60,7 +61,8 @@ IniSettings::~IniSettings() {
 QSettings& IniSettings::store(const QString& app) {
     auto it = stores.find(app);
     if (it == stores.end()) {
-        auto* s = new QSettings(QSettings::IniFormat, QSettings::UserScope, org, app);
+        auto* s = folder.isEmpty() ? new QSettings(QSettings::IniFormat, QSettings::UserScope, org, app)
+                                   : new QSettings(folder + "/" + org + "/" + app + ".ini", QSettings::IniFormat);
         s->setFallbacksEnabled(false);
         it = stores.insert(app, s);
     }

@@ -37,7 +37,8 @@ class SystemRandom : public RandomSource {
 // INI files per application under the user's configuration folder; fallbacks off.
 class IniSettings : public SettingsStore {
   public:
-    explicit IniSettings(QString organization = "Velora");
+    // The files lie in the user's configuration folder, or in `folder` when one is given.
+    explicit IniSettings(QString organization = "Velora", QString folder = {});
     ~IniSettings() override;
     QString read(const QString& app, const QString& section, const QString& key) override;
     bool write(const QString& app, const QString& section, const QString& key, const QString& value) override;
@@ -46,6 +47,7 @@ class IniSettings : public SettingsStore {
   private:
     QSettings& store(const QString& app);
     QString org;
+    QString folder;
     QHash<QString, QSettings*> stores;
 };
 

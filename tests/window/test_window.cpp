@@ -4,6 +4,8 @@
 #include "watchdog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,6 +31,8 @@ class TestWindow : public QObject {
     void iniSettingsRoundTrip_data();
     void iniSettingsRoundTrip();
     void iniSettingsMissingKeyIsEmpty();
+    void iniSettingsSurvivesAFileThatIsNotIni();
+    void iniSettingsReportsAnUnwritableFolder();
 };
 
 namespace {
@@ -281,24 +285,50 @@ void TestWindow::iniSettingsRoundTrip_data() {
 void TestWindow::iniSettingsRoundTrip() {
     QFETCH(QString, value);
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     {
-        IniSettings s("VeloraTest");
+        IniSettings s("VeloraTest", dir.path());
         QVERIFY(s.write("velplay", "player1", "currentplayer", value));
         QVERIFY(s.write("velplay", "player1", "bank", "5000"));
         QVERIFY(s.flush("velplay"));
     }
-    IniSettings again("VeloraTest");
+    IniSettings again("VeloraTest", dir.path());
     QCOMPARE(again.read("velplay", "player1", "currentplayer"), value);
     QCOMPARE(again.read("velplay", "player1", "bank"), QString("5000"));
 }
 
 void TestWindow::iniSettingsMissingKeyIsEmpty() {
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-    IniSettings s("VeloraTest");
+    IniSettings s("VeloraTest", dir.path());
     QCOMPARE(s.read("velplay", "player3", "bank"), QString());
     QCOMPARE(s.read("velnote", "notice", "autoplay"), QString());
+}
+
+void TestWindow::iniSettingsSurvivesAFileThatIsNotIni() {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/VeloraTest");
+    QFile f(dir.path() + "/VeloraTest/velplay.ini");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray junk("\x00\xff\xfe<html>=;;[[[\n\x01\x02");
+    for (int i = 0; i < 300; ++i)
+        junk.append(char(i * 37));
+    f.write(junk + "\n[player1]\nbank=77\n");
+    f.close();
+    IniSettings s("VeloraTest", dir.path());
+    QCOMPARE(s.read("velplay", "player1", "games"), QString()); // missing keys still read empty
+    const QString bank = s.read("velplay", "player1", "bank");
+    QVERIFY2(bank == "77" || bank.isEmpty(), qPrintable(bank));
+}
+
+void TestWindow::iniSettingsReportsAnUnwritableFolder() {
+    // The configuration folder's place is taken by a plain file, so nothing can be created beneath it.
+    QTemporaryDir dir;
+    QFile blocker(dir.path() + "/config");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    IniSettings s("VeloraTest", blocker.fileName());
+    const bool written = s.write("velplay", "player1", "bank", "5");
+    const bool flushed = s.flush("velplay");
+    QVERIFY(!(written && flushed));
 }
 
 VELORA_TEST_MAIN(TestWindow)
