@@ -48,3 +48,14 @@ wait_exit() {
     kill -KILL "$pid" 2>/dev/null || true
     fail "the game did not end within ${limit} s"
 }
+
+# make_workspace: a private configuration and runtime folder, removed (with the X server stopped) at exit;
+# sets $work and $ini (the seat records' file).
+make_workspace() {
+    work=$(mktemp -d)
+    trap 'stop_x; rm -rf "$work"' EXIT
+    export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+    mkdir -p "$XDG_CONFIG_HOME/Velora" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    ini=$XDG_CONFIG_HOME/Velora/velplay.ini
+}

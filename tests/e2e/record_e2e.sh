@@ -2,12 +2,7 @@
 # A stored player record survives a run ended by SIGTERM unchanged; a coin put in before closing is kept.
 source "$(dirname "$0")/lib.sh"
 game=$1
-work=$(mktemp -d)
-trap 'stop_x; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME/Velora" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-ini=$XDG_CONFIG_HOME/Velora/velplay.ini
+make_workspace
 cat > "$ini" <<'INI'
 [player1]
 howmanyspins=2

@@ -2,12 +2,7 @@
 # The space bar spins once at 25 lines and 1 credit per line, and the record saved at SIGTERM books that spin.
 source "$(dirname "$0")/lib.sh"
 game=$1
-work=$(mktemp -d)
-trap 'stop_x; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME/Velora" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-ini=$XDG_CONFIG_HOME/Velora/velplay.ini
+make_workspace
 cat > "$ini" <<'INI'
 [player1]
 howmanyspins=0
