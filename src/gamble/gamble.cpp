@@ -76,7 +76,7 @@ void enterInHistory(Vel& v, qint16 cardicon) {
 void wonBet(Vel& v, const GambleBet& bet) {
     GamblePanel& g = v.gamble;
     v.playSound(bet.winSound);
-    if (const auto risk = multipliedRisk(v.riskamount, bet.factor)) v.riskamount = *risk;
+    v.ledger.raiseRisk(bet.factor);
     setColourAndTakeEnabled(g, true);
     showAmounts(g, v.riskamount);
     slideBanner(g.gamblewin);
@@ -84,7 +84,7 @@ void wonBet(Vel& v, const GambleBet& bet) {
 
 void lostBet(Vel& v, const GambleBet& bet) {
     GamblePanel& g = v.gamble;
-    v.riskopen = false;
+    v.ledger.loseRisk();
     v.buttons.doublebutton->setEnabled(false);
     v.playSound(bet.lossSound);
     slideBanner(g.gamblelose);
@@ -103,7 +103,26 @@ void lostBet(Vel& v, const GambleBet& bet) {
     giveSpinControlsBack(v);
 }
 
+// A card bet runs from its draw to the end of its result; a close that comes meanwhile waits for the result
+// to be booked.
+class CardBetExtent {
+  public:
+    explicit CardBetExtent(Vel& v) : v(v) { v.cardBetRunning = true; }
+    ~CardBetExtent() {
+        v.cardBetRunning = false;
+        v.finishSpinExtent();
+    }
+    CardBetExtent(const CardBetExtent&) = delete;
+    CardBetExtent& operator=(const CardBetExtent&) = delete;
+
+  private:
+    Vel& v;
+};
+
 void runBet(Vel& v, const GambleBet& bet) {
+    // A bet whose win could not be paid in full is not taken.
+    if (!v.may(Input::CardBet) || !v.ledger.canRaiseRisk(bet.factor)) return;
+    const CardBetExtent extent(v);
     GamblePanel& g = v.gamble;
     v.playSound(SoundBank::Click);
     g.gamblewin->hide();
@@ -126,6 +145,8 @@ void runBet(Vel& v, const GambleBet& bet) {
 } // namespace
 
 void Vel::doublebutton_Click() {
+    const qint32 amount = series.takenwin > 0 ? series.takenwin : spin.spinwin;
+    if (!may(Input::DoubleUp) || !ledger.canOpenGamble(amount)) return;
     GamblePanel& g = gamble;
     playSound(SoundBank::Click);
     g.piccardholder->setPicture(lists.imagelistcards.picture(JokerPicture));
@@ -133,7 +154,7 @@ void Vel::doublebutton_Click() {
         g.suitbet[i]->setPicture(lists.imagelistcards.picture(i + 5));
     for (int i = 1; i <= 15; ++i)
         reels.flasher[i]->hide();
-    for (QTimer* t : {&timers.tmrlineflash, &timers.Timerscatters, &timers.Timer4, &timers.Timerwincounter})
+    for (GameTimer* t : {&timers.tmrlineflash, &timers.Timerscatters, &timers.Timer4, &timers.Timerwincounter})
         t->stop();
     buttons.doublebutton->setEnabled(false);
     buttons.COINSIN->setEnabled(false);
@@ -146,38 +167,29 @@ void Vel::doublebutton_Click() {
     for (int i = 1; i <= 6; ++i)
         buttons.play[i]->setEnabled(false);
 
-    riskamount = series.takenwin > 0 ? series.takenwin : spin.spinwin;
+    // The amount at risk leaves the credit here; the credit meters show it below.
+    ledger.openGamble(amount);
     series.takenwin = 0;
-    riskstake = riskamount;
     meters.LABWIN->setCaption(plainCredit(riskamount));
     meters.lblwin->setCaption(dollarForm(riskamount));
     showAmounts(g, riskamount);
     g.lblblackred->show();
     g.lblsuit->show();
-    checkedAdd(player.bank, -qint64(riskamount));
-    riskopen = true;
     refreshCreditMeters();
     KeyPreview = false;
     svc.pacer.yield();
 }
 
 void Vel::cancelbet_Click() {
+    if (!may(Input::Collect)) return;
     gamble.pandouble->hide();
     buttons.doublebutton->setEnabled(false);
-    settleGamble();
+    ledger.collect();
     playSound(107);
     refreshCreditMeters();
     meters.LABWIN->setCaption(plainCredit(riskamount));
     meters.lblwin->setCaption(dollarForm(riskamount));
     giveSpinControlsBack(*this);
-}
-
-void Vel::settleGamble() {
-    if (!riskopen) return;
-    riskopen = false;
-    checkedAdd(player.bank, riskamount);
-    // The total won grows by what the gamble gained; a loss was never in it.
-    checkedAdd(player.total, qint64(riskamount) - riskstake);
 }
 
 void Vel::betred_Click() {

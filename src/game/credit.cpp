@@ -10,9 +10,9 @@ constexpr qint32 banknoteLimit = 50000;
 } // namespace
 
 void Vel::COINSIN_Click() {
+    if (!may(Input::Coin)) return;
     meters.pannomoney->hide();
-    checkedAdd(player.bank, coinValue);
-    checkedAdd(player.amountinvested, coinValue);
+    ledger.putIn(coinValue);
     refreshCreditMeters();
     activateWindow();
     setFocus();
@@ -20,21 +20,17 @@ void Vel::COINSIN_Click() {
 }
 
 void Vel::notes_Click() {
-    if (series.freespinmode) return;
-    if (gamble.pandouble->isVisible()) return;
+    // Refused in a series and with the gamble open, among others.
+    if (!may(Input::Banknote)) return;
     playSound(124);
-    qint32 newBank = player.bank, newInvested = player.amountinvested;
-    const bool fits = checkedAdd(newBank, banknoteValue) && checkedAdd(newInvested, banknoteValue);
-    if (!fits || newBank > banknoteLimit) {
+    if (!ledger.putIn(banknoteValue, banknoteLimit)) {
         svc.dialogs.information(this, "Velora",
                                 QString("Sorry... You've reached the limit, ") + QChar(13) +
                                     "Please lose some more first" + QChar(13) +
                                     "(Shouldn't take toooo long !!!)");
         return;
     }
-    player.bank = newBank;
     meters.pannomoney->hide();
-    player.amountinvested = newInvested;
     refreshCreditMeters();
     KeyPreview = true;
 }

@@ -3,10 +3,10 @@
 namespace velora {
 
 void Vel::Form_KeyPress(qint16& KeyAscii) {
-    // One spin at a time: a key typed during a running spin changes nothing, not even the credit panel.
-    if (spinRunning) return;
-    if (series.freespinmode) return;
-    if (qint32(linebet) * numlines > player.bank) {
+    // A key typed during a running spin, a series, autoplay, the gamble or the viewer changes nothing, not
+    // even the credit panel.
+    if (!may(Input::Key)) return;
+    if (!ledger.canStake(qint32(linebet) * numlines)) {
         playSound(114);
         meters.pannomoney->show();
         setFocus();

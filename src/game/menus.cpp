@@ -3,21 +3,20 @@
 namespace velora {
 
 void Vel::mnuabout_Click() {
-    if (series.freespinmode || spinRunning) return;
+    if (!may(Input::MenuAbout)) return;
     playSound(124);
     openSideWindow(SideWindow::About);
 }
 
 void Vel::mnuptble_Click() {
-    if (series.freespinmode || spinRunning) return;
+    if (!may(Input::MenuPaytable)) return;
     playSound(124);
     meters.pannomoney->hide();
     openSideWindow(SideWindow::Paytable);
 }
 
 void Vel::mnuplayer_Click() {
-    if (series.freespinmode || spinRunning) return;
-    if (gamble.pandouble->isVisible()) return;
+    if (!may(Input::MenuOptions)) return;
     playSound(124);
     buttons.doublebutton->setEnabled(false);
     openSideWindow(SideWindow::Options);

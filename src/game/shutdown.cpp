@@ -1,35 +1,45 @@
-#include "game/money.h"
 #include "game/vel.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <utility>
 
 namespace velora {
 
 void Vel::requestClose() {
-    if (closing || unloaded) return;
-    // A spin is never cut short: its stake is already taken and its win must still reach the credit.
-    if (spinRunning) {
-        closePending = true;
+    switch (gate(Input::Close)) {
+    case Verdict::Refuse:
+        return;
+    case Verdict::Defer:
+        // A spin or a card bet is never cut short: its stake is already taken and its result must still be
+        // booked. "&exit", if it came first, keeps its own steps.
+        if (closePending == PendingClose::None) closePending = PendingClose::Close;
+        return;
+    case Verdict::Act:
+        Form_QueryUnload();
         return;
     }
-    Form_QueryUnload();
 }
 
 void Vel::finishSpinExtent() {
-    if (closePending && !closing && !unloaded) {
-        closePending = false;
-        Form_QueryUnload();
+    if (spinRunning || cardBetRunning) return;
+    switch (std::exchange(closePending, PendingClose::None)) {
+    case PendingClose::None:
+        return;
+    case PendingClose::Close:
+        requestClose();
+        return;
+    case PendingClose::Exit:
+        mnuexit_Click();
+        return;
     }
 }
 
 // Money that is out of the credit but still the player's (a gamble's stake, an unpaid series total) goes back
 // into the credit before the record is saved, so that closing the game never loses it.
 void Vel::settleOpenAmounts() {
-    settleGamble();
-    // The series total is paid by Take Win; until then it is the player's all the same.
-    if (series.totalwin > 0 && checkedAdd(player.bank, series.totalwin)) series.totalwin = 0;
+    ledger.settleForClose();
 }
 
 void Vel::shutDownSteps() {
@@ -38,7 +48,7 @@ void Vel::shutDownSteps() {
     if (!saveRecord(svc.settings, mod.playernumber, player))
         std::fprintf(stderr, "velora: the player record could not be saved\n");
     svc.display.switchMode(0, 0);
-    for (QTimer* t : {&timers.tmrlineflash, &timers.Timerscatters, &timers.Timer4, &timers.timerwild,
+    for (GameTimer* t : {&timers.tmrlineflash, &timers.Timerscatters, &timers.Timer4, &timers.timerwild,
                       &timers.tmrautospin, &timers.Timerrespin, &timers.Timerwincounter})
         t->stop();
     svc.pacer.yield();
@@ -56,10 +66,14 @@ void Vel::Form_QueryUnload() {
 }
 
 void Vel::mnuexit_Click() {
-    if (closing || unloaded) return;
-    if (spinRunning) {
-        closePending = true;
+    switch (gate(Input::MenuExit)) {
+    case Verdict::Refuse:
         return;
+    case Verdict::Defer:
+        closePending = PendingClose::Exit;
+        return;
+    case Verdict::Act:
+        break;
     }
     closing = true;
     shutDownSteps();

@@ -43,6 +43,7 @@ bool Vel::Form_Load() {
     mod.playernumber = "1";
     player.machinepay = 5;
     loadRecord(svc.settings, mod.playernumber, player);
+    ledger.rebase();
     setWindowTitle("Current Player       " + player.currentplayer);
     refreshCreditMeters();
     while (QGuiApplication::overrideCursor())

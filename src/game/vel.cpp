@@ -10,8 +10,42 @@
 
 namespace velora {
 
+namespace {
+Services withDialogs(const Services& s, Dialogs& dialogs) {
+    return Services{s.pacer, s.random, s.sound, s.settings, dialogs, s.display, s.shell};
+}
+
+// Counts a box as open for as long as it is.
+class BoxOpen {
+  public:
+    explicit BoxOpen(int& open) : open(open) { ++open; }
+    ~BoxOpen() { --open; }
+    BoxOpen(const BoxOpen&) = delete;
+    BoxOpen& operator=(const BoxOpen&) = delete;
+
+  private:
+    int& open;
+};
+} // namespace
+
+void GatedDialogs::information(QWidget* parent, const QString& title, const QString& text) {
+    BoxOpen counted(open);
+    inner.information(parent, title, text);
+}
+
+void GatedDialogs::plain(QWidget* parent, const QString& title, const QString& text) {
+    BoxOpen counted(open);
+    inner.plain(parent, title, text);
+}
+
+bool GatedDialogs::askYesNo(QWidget* parent, const QString& title, const QString& text) {
+    BoxOpen counted(open);
+    return inner.askYesNo(parent, title, text);
+}
+
 Vel::Vel(const Services& services, QWidget* parent)
-    : QMainWindow(parent), sounds(services.sound), svc(services) {
+    : QMainWindow(parent), sounds(services.sound), boxes(services.dialogs),
+      svc(withDialogs(services, boxes)) {
     buildLayout();
     connectHandlers();
     qApp->installEventFilter(this);
@@ -83,8 +117,28 @@ SSCommand* Vel::currentBetButton() const {
     }
 }
 
+StateSet Vel::machineState() const {
+    using S = MachineState;
+    StateSet s;
+    s.set(S::SpinRunning, spinRunning);
+    s.set(S::AwardPause, awardPause);
+    s.set(S::FreeSpins, series.freespinmode != 0);
+    s.set(S::Autoplay, autoplaymode != 0);
+    s.set(S::GambleOpen, ledger.riskOpen() || !gamble.pandouble->isHidden());
+    s.set(S::CardBet, cardBetRunning);
+    s.set(S::ViewerEntering, viewerEntering);
+    s.set(S::ViewerOpen, viewerOpen);
+    s.set(S::SideWindow, sideWindowOpen());
+    s.set(S::MessageBox, boxes.open > 0);
+    s.set(S::SeatSwitch, seatSwitching);
+    s.set(S::SeriesUnpaid, series.freespinmode == 0 && series.freespinstotal > 0);
+    s.set(S::ShuttingDown, closing || unloaded);
+    return s;
+}
+
 bool Vel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !KeyPreview || unloaded)
+    // A disabled game window takes no key at all: a side window or a box is open.
+    if (event->type() != QEvent::KeyPress || !KeyPreview || unloaded || !isEnabled())
         return QMainWindow::eventFilter(watched, event);
     // Each key is seen once, before any control: where the window system delivers it (the window), or for a
     // key sent straight to a control, at the control with the focus. Keys propagating to parents are not

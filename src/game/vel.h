@@ -2,6 +2,8 @@
 // The game window: it owns every control, timer and per-game state of the machine. Its handlers live in the
 // folder of the subsystem they belong to (game/, spin/, presentation/, gamble/, viewer/, windows/).
 
+#include "game/inputgate.h"
+#include "game/ledger.h"
 #include "game/playerrecord.h"
 #include "game/soundbank.h"
 #include "platform/controls.h"
@@ -91,8 +93,26 @@ struct GamblePanel {
     VImage* gamblelose = nullptr;
 };
 
+// A timer of the game window. Its run changes at every start and stop, so a tick that yields can tell afterwards
+// whether its timer was stopped meanwhile (also when it was started again since), and end there.
+class GameTimer : public QTimer {
+  public:
+    void start() {
+        ++runs;
+        QTimer::start();
+    }
+    void stop() {
+        ++runs;
+        QTimer::stop();
+    }
+    quint32 run() const { return runs; }
+
+  private:
+    quint32 runs = 0;
+};
+
 struct Timers {
-    QTimer tmrlineflash, Timerscatters, Timer4, timerwild, Timerwincounter, Timerrespin, tmrautospin;
+    GameTimer tmrlineflash, Timerscatters, Timer4, timerwild, Timerwincounter, Timerrespin, tmrautospin;
 };
 
 struct ImageLists {
@@ -109,6 +129,20 @@ struct Menus {
 
 enum class SideWindow { About, Paytable, Options };
 
+// Message boxes of the game and its side windows, counted while they are open: the input gate holds every
+// input of the game off meanwhile.
+class GatedDialogs : public Dialogs {
+  public:
+    explicit GatedDialogs(Dialogs& inner) : inner(inner) {}
+    void information(QWidget* parent, const QString& title, const QString& text) override;
+    void plain(QWidget* parent, const QString& title, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
+    int open = 0;
+
+  private:
+    Dialogs& inner;
+};
+
 class Vel : public QMainWindow {
     Q_OBJECT
   public:
@@ -119,12 +153,18 @@ class Vel : public QMainWindow {
     bool Form_Load();
     bool IsScreenFontSmall();
 
+    // The input gate: the machine's present state, and whether an input may act in it.
+    StateSet machineState() const;
+    Verdict gate(Input input) const { return decide(input, machineState()); }
+    bool may(Input input) const { return gate(input) == Verdict::Act; }
+
     // Shut-down
     void Form_QueryUnload();
     void mnuexit_Click();
     bool shutDownStarted() const { return closing; }
     bool isUnloaded() const { return unloaded; }
-    // A close request from outside (signal, end of the session): closes now, or when the running spin ends.
+    // A close request (the close box, a signal, the end of the session): closes now, or once the running spin
+    // or card bet has booked its result.
     void requestClose();
 
     // Credit
@@ -175,8 +215,6 @@ class Vel : public QMainWindow {
     void betred_Click();
     void betblack_Click();
     void suitbet_Click(int Index);
-    // At shut-down: an open gamble's amount at risk goes back into the credit, booked as a collect.
-    void settleGamble();
 
     // Payline viewer
     void Btnreturn2game_Click();
@@ -195,7 +233,8 @@ class Vel : public QMainWindow {
     ModVEL mod;
     PlayerRecord& player = mod.player;
     SoundBank sounds;
-    Services svc;
+    GatedDialogs boxes;
+    Services svc; // its dialogs are `boxes`
 
     // Spin engine
     SpinResult spin;
@@ -220,8 +259,16 @@ class Vel : public QMainWindow {
     // Gamble
     qint32 riskamount = 0;
     qint16 historycount = 0;
-    qint32 riskstake = 0;  // what the opening put at risk: the spin's win or the series total
-    bool riskopen = false; // the amount at risk is still the player's: opened, not yet collected or lost
+
+    // The seat's money: every movement of it is one of the ledger's transactions.
+    Ledger ledger{player, series.totalwin, riskamount};
+
+    // States the input gate reads that no variable of the game holds.
+    bool awardPause = false;     // the free-spin award's pause and the yield after it
+    bool cardBetRunning = false; // a card bet, from its draw to the end of its result
+    bool viewerEntering = false; // the payline viewer's entering, which yields
+    bool viewerOpen = false;
+    bool seatSwitching = false; // the options window's seat switch, which yields
 
     // Set from the first step of a bet button's handler to its end: a second spin never starts inside it.
     bool spinRunning = false;
@@ -262,13 +309,15 @@ class Vel : public QMainWindow {
     void settleOpenAmounts();
 
   public:
-    // Ends a spin's extent: a close that arrived during the spin takes effect now.
+    // Ends a spin's or a card bet's extent: a close that arrived meanwhile takes effect now.
     void finishSpinExtent();
 
   private:
+    bool sideWindowOpen() const;
+    enum class PendingClose { None, Close, Exit };
     Surface* surface = nullptr;
     bool closing = false;
-    bool closePending = false;
+    PendingClose closePending = PendingClose::None;
     bool exitUnloading = false;
     bool unloaded = false;
 };

@@ -11,6 +11,7 @@ bool isCellOfReel(int cell, int reel) {
 } // namespace
 
 void Vel::Timerscatters_Timer() {
+    if (!may(Input::DisplayTick)) return;
     if (!timers.tmrlineflash.isActive()) tick(flashticks);
     ++scatterframe;
     if (scatterframe >= 11) scatterframe = 1;
@@ -24,6 +25,7 @@ void Vel::Timerscatters_Timer() {
 }
 
 void Vel::Timer4_Timer() {
+    if (!may(Input::DisplayTick)) return;
     if (!timers.tmrlineflash.isActive()) tick(flashticks);
     ++wildframe;
     if (wildframe > 8) wildframe = 1;
@@ -34,6 +36,7 @@ void Vel::Timer4_Timer() {
 }
 
 void Vel::timerwild_Timer() {
+    if (!may(Input::DisplayTick)) return;
     if (!timers.tmrlineflash.isActive()) tick(flashticks);
     if (series.wildmultiplier == 1) return;
     if (const qint16 last = badgeLastFor(series.wildmultiplier)) badgelast = last;

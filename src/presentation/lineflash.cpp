@@ -5,6 +5,7 @@
 namespace velora {
 
 void Vel::tmrlineflash_Timer() {
+    if (!may(Input::DisplayTick)) return;
     tick(flashticks);
     int winning = 0;
     for (int n = 1; n <= numlines && n <= paylineCount; ++n)
@@ -62,7 +63,10 @@ void Vel::tmrlineflash_Timer() {
         else
             reels.flasher[c]->setVisible(on);
     }
+    const quint32 run = timers.tmrlineflash.run();
     svc.pacer.yield();
+    // Stopped meanwhile (a spin, the gamble, the viewer): the tick ends here.
+    if (timers.tmrlineflash.run() != run || !may(Input::DisplayTick)) return;
     svc.pacer.sleepMs(150);
 }
 

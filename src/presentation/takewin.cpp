@@ -4,6 +4,8 @@
 namespace velora {
 
 void Vel::takewin_Click() {
+    // Only a series that has ended and is not yet paid can be taken.
+    if (!may(Input::TakeWin)) return;
     playSound(112);
     keycount = 0;
     series.freespinsplayed = 0;
@@ -14,10 +16,8 @@ void Vel::takewin_Click() {
     flashticks = 0;
     meters.LABWIN->setCaption(plainCredit(series.totalwin));
     meters.lblwin->setCaption(dollarForm(series.totalwin));
-    checkedAdd(player.bank, series.totalwin);
+    series.takenwin = ledger.paySeries();
     refreshCreditMeters();
-    series.takenwin = series.totalwin;
-    series.totalwin = 0;
     meters.spinsleft->hide();
     for (int i = 1; i <= 6; ++i) {
         buttons.play[i]->setEnabled(true);

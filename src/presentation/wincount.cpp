@@ -5,7 +5,11 @@
 namespace velora {
 
 void Vel::Timerwincounter_Timer() {
+    if (!may(Input::DisplayTick)) return;
+    const quint32 run = timers.Timerwincounter.run();
     svc.pacer.yield();
+    // Stopped meanwhile (a Double Up, a spin, a lost card): what this tick would show is stale.
+    if (timers.Timerwincounter.run() != run || !may(Input::DisplayTick)) return;
     if (series.freespinmode == -1) {
         ++holdticks;
         if (holdticks > 20) {
@@ -17,7 +21,9 @@ void Vel::Timerwincounter_Timer() {
             countedwin = 0;
             countstep = 0;
             buttons.takewin->setEnabled(false);
+            const quint32 held = timers.Timerwincounter.run();
             svc.pacer.yield();
+            if (timers.Timerwincounter.run() != held || !may(Input::DisplayTick)) return;
             startTimer(timers.Timerrespin);
         } else {
             meters.LABWIN->setCaption(plainCredit(series.totalwin));
@@ -45,9 +51,11 @@ void Vel::Timerwincounter_Timer() {
 }
 
 void Vel::Timerrespin_Timer() {
-    svc.pacer.yield();
     // A launch that falls into a running spin waits for a later tick; the launcher stays on.
-    if (spinRunning || unloaded) return;
+    if (!may(Input::SpinTick)) return;
+    const quint32 run = timers.Timerrespin.run();
+    svc.pacer.yield();
+    if (timers.Timerrespin.run() != run || !may(Input::SpinTick)) return;
     SSCommand* button = currentBetButton();
     if (flashticks > 20) {
         meters.spinsleft->setCaption(

@@ -21,10 +21,14 @@ QString autoplayNotice() {
 
 void Vel::autoplayon_Click() {
     // Switching autoplay on starts a spin, so it waits like any other press while one runs.
-    if (gamble.pandouble->isVisible() || spinRunning || unloaded) return;
+    if (!may(Input::AutoOn)) return;
     KeyPreview = false;
     parseStored(svc.settings.read("velnote", "notice", "autoplay"), autoplaynotice);
-    if (autoplaynotice == 0) svc.dialogs.information(this, "Velora", autoplayNotice());
+    if (autoplaynotice == 0) {
+        svc.dialogs.information(this, "Velora", autoplayNotice());
+        // The game may have been closed while the notice was open.
+        if (!may(Input::AutoOn)) return;
+    }
     autoplaynotice = -1;
     svc.settings.write("velnote", "notice", "autoplay", "-1");
     svc.settings.flush("velnote");
@@ -38,6 +42,7 @@ void Vel::autoplayon_Click() {
 }
 
 void Vel::autoplayoff_Click() {
+    if (!may(Input::AutoOff)) return;
     setMenusEnabled(true);
     autoplaymode = 0;
     buttons.autoplayon->show();
@@ -54,11 +59,16 @@ void Vel::autoplayoff_Click() {
 }
 
 void Vel::tmrautospin_Timer() {
-    if (spinRunning || unloaded) return;
+    if (!may(Input::SpinTick)) return;
     if (autoplaymode > 0 && flashticks >= autospinwait) {
         flashticks = 0;
         autospinwait = 0;
-        if (linebet == 1) svc.pacer.yield();
+        if (linebet == 1) {
+            const quint32 run = timers.tmrautospin.run();
+            svc.pacer.yield();
+            // Autoplay switched off, or the game closed, meanwhile.
+            if (timers.tmrautospin.run() != run || !may(Input::SpinTick)) return;
+        }
         if (SSCommand* b = currentBetButton()) b->press();
     }
 }

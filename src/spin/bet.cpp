@@ -9,7 +9,7 @@ constexpr qint16 betButtonBets[7] = {0, 1, 2, 3, 5, 10, 20};
 } // namespace
 
 void Vel::payline_Click(int Index) {
-    if (Index < 1 || Index > 5) return;
+    if (!may(Input::Lines) || Index < 1 || Index > 5) return;
     numlines = lineButtonLines[Index];
     for (mod.blinkphase = 1; mod.blinkphase <= 25; ++mod.blinkphase)
         markers.lin[mod.blinkphase]->setPicture(lists.linepics.picture(mod.blinkphase));
@@ -21,12 +21,13 @@ void Vel::payline_Click(int Index) {
 }
 
 void Vel::play_Click(int Index) {
-    // One spin at a time: a press that falls into a running spin is dropped.
-    if (spinRunning || unloaded) return;
+    // One spin at a time: a press that falls into a running spin is dropped, and so is any press the game
+    // cannot take now (the gamble open, the viewer, a side window...).
+    if (!may(Input::Bet)) return;
     // A losing spin under autoplay presses the next one; the presses run as a loop here rather than nesting
     // one handler per spin, so a long losing run keeps the stack flat.
     int index = Index;
-    while (playOnce(index) && !unloaded) {
+    while (playOnce(index) && may(Input::Bet)) {
         SSCommand* next = currentBetButton();
         index = 1;
         for (int i = 1; i <= 6; ++i)
@@ -46,7 +47,7 @@ bool Vel::playOnce(int Index) {
         series.totalwin = 0;
         countedwin = 0;
         if (Index >= 1 && Index <= 6) linebet = betButtonBets[Index];
-        if (qint32(linebet) * numlines > player.bank) {
+        if (!ledger.canStake(qint32(linebet) * numlines)) {
             notEnoughCredit();
             return false;
         }

@@ -15,38 +15,10 @@ void evaluationResets(qint16& reelspeed, FreeSpinSeries& series, qint32& riskamo
     riskamount = 0;
 }
 
-Booking bookPaidSpin(Ledger ledger, qint32 spinwin, qint32 stake) {
-    Booking b;
-    b.win = spinwin;
-    b.stake = stake;
-    b.total = checkedAdd(ledger.total, spinwin);
-    b.wager = checkedAdd(ledger.wager, stake);
-    b.games = checkedAdd(ledger.games, 1);
-    b.bank = checkedAdd(ledger.bank, -qint64(stake));
-    return b;
-}
-
-Booking bookFreeSpin(qint32& spinwin, qint32& total, FreeSpinSeries& series, qint16 scattercount) {
-    Booking b;
-    b.freeSpin = true;
-    const qint64 multiplied = qint64(spinwin) * series.wildmultiplier;
+void multiplyFreeSpinWin(qint32& spinwin, qint16 wildmultiplier) {
+    const qint64 multiplied = qint64(spinwin) * wildmultiplier;
     if (multiplied >= std::numeric_limits<qint32>::min() && multiplied <= std::numeric_limits<qint32>::max())
         spinwin = qint32(multiplied);
-    b.win = spinwin;
-    b.total = checkedAdd(total, spinwin);
-    if (scattercount < 3) b.totalwin = checkedAdd(series.totalwin, spinwin);
-    return b;
-}
-
-void reverseBooking(const Booking& b, Ledger ledger, FreeSpinSeries& series) {
-    if (b.total) checkedAdd(ledger.total, -qint64(b.win));
-    if (b.freeSpin) {
-        if (b.totalwin) checkedAdd(series.totalwin, -qint64(b.win));
-        return;
-    }
-    if (b.wager) checkedAdd(ledger.wager, -qint64(b.stake));
-    if (b.bank) checkedAdd(ledger.bank, b.stake);
-    if (b.games) checkedAdd(ledger.games, -1);
 }
 
 qint16 bigWinDraw(qint16 machinepay, double f) {

@@ -13,18 +13,21 @@ bool Vel::spinbusiness() {
     if (spin.spinwin > 0) countstep = 1;
 
     const qint32 stake = qint32(linebet) * numlines;
-    const Ledger ledger{player.bank, player.total, player.wager, player.games};
-    Booking booking;
+    const bool awards = spin.scattercount >= 3;
+    std::optional<Ledger::SpinBooking> booking;
     if (series.freespinmode == 0) {
-        booking = bookPaidSpin(ledger, spin.spinwin, stake);
+        booking = ledger.bookPaidSpin(stake, spin.spinwin, awards);
     } else {
         freespinbusiness();
-        booking = bookFreeSpin(spin.spinwin, player.total, series, spin.scattercount);
+        multiplyFreeSpinWin(spin.spinwin, series.wildmultiplier);
+        booking = ledger.bookFreeSpin(spin.spinwin, awards);
     }
     svc.random.reseed();
     const qint16 draw = bigWinDraw(player.machinepay, svc.random.fraction());
-    if (!outcomeStands(draw, hold, spin.spinwin, stake)) {
-        reverseBooking(booking, ledger, series);
+    // An outcome whose money could not be booked in full is drawn again, as a discarded big win is; a losing
+    // outcome can always be booked.
+    if (!booking || !outcomeStands(draw, hold, spin.spinwin, stake)) {
+        if (booking) ledger.reverse(*booking);
         discardOutcome(spin, hold, series);
         return false;
     }
@@ -61,13 +64,15 @@ void Vel::animateReels() {
 
 void Vel::awardFreeSpins() {
     playSound(118);
+    awardPause = true;
     const qint64 start = svc.pacer.nowMs();
     // Whole seconds are counted as second boundaries crossed, as a clock's difference in seconds is.
     while (svc.pacer.nowMs() / 1000 - start / 1000 < 5 && !unloaded)
         svc.pacer.yieldWaiting(20);
-    const qint16 announced =
-        velora::awardFreeSpins(series, player.howmanyspins, spin.scattercount, spin.spinwin);
+    const qint16 announced = velora::awardFreeSpins(series, player.howmanyspins, spin.scattercount);
+    ledger.winToSeries();
     svc.pacer.yield();
+    awardPause = false;
     series.freespinmode = -1;
     timers.tmrautospin.stop();
     meters.LABLASTBET->hide();
@@ -125,7 +130,7 @@ void Vel::endOfSpin() {
         }
         return;
     }
-    checkedAdd(player.bank, spin.spinwin);
+    ledger.creditSpinWin();
     if (spin.spinwin < 1) {
         meters.LABWIN->setCaption("No Win");
         meters.lblwin->setCaption("");

@@ -18,12 +18,11 @@ qint16 freeGamesWon(qint16 scattercount) {
     }
 }
 
-qint16 awardFreeSpins(FreeSpinSeries& series, qint16& howmanyspins, qint16 scattercount, qint32 spinwin) {
+qint16 awardFreeSpins(FreeSpinSeries& series, qint16& howmanyspins, qint16 scattercount) {
     const qint16 announced = freeGamesWon(scattercount);
     checkedAdd(howmanyspins, 1);
     // At a first award the awarding spin is itself one of the series' spins.
     checkedAdd(series.freespinstotal, announced + (series.freespinmode == 0 ? 1 : 0));
-    checkedAdd(series.totalwin, spinwin);
     return announced;
 }
 

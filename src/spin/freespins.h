@@ -18,11 +18,11 @@ struct FreeSpinSeries {
 // Free games announced for the scatters in view: 10, 20 or 30 for 3, 4 or 5; 0 below 3.
 qint16 freeGamesWon(qint16 scattercount);
 
-// The award's bookkeeping, between its pause and its yield: one more award for the player, the budget grows
-// by the announced games (plus the awarding spin itself at a first award) and the spin's win joins the
-// series total. freespinmode is not changed here: it turns -1 after the award's yield. An addition that
-// would overflow is not made. Returns the announced number.
-qint16 awardFreeSpins(FreeSpinSeries& series, qint16& howmanyspins, qint16 scattercount, qint32 spinwin);
+// The award's counting, between its pause and its yield: one more award for the player, and the budget grows
+// by the announced games (plus the awarding spin itself at a first award). The spin's win joins the series
+// total through the ledger. freespinmode is not changed here: it turns -1 after the award's yield. An
+// addition that would overflow is not made. Returns the announced number.
+qint16 awardFreeSpins(FreeSpinSeries& series, qint16& howmanyspins, qint16 scattercount);
 
 struct FreeSpinEnd {
     bool showRemaining = false; // "Freespins Remaining" gets `remaining`

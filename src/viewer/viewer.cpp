@@ -8,14 +8,21 @@ namespace velora {
 void Vel::Mnupaylines_Click() {
     // Entering inside a spin would let the spin end with its reels hidden and the markers dead; with the
     // gamble open, leaving would hand back the buttons and the space bar the gamble is holding.
-    if (spinRunning || unloaded || gamble.pandouble->isVisible()) return;
+    if (!may(Input::ViewerEnter)) return;
+    viewerEntering = true;
+    // Only a close can come through the yields of the entering; then it ends there.
+    auto closedMeanwhile = [this] {
+        if (!closing && !unloaded) return false;
+        viewerEntering = false;
+        return true;
+    };
     timers.tmrlineflash.stop();
     timers.tmrautospin.stop();
     for (int k = 1; k <= 6; ++k)
         markers.Lineflash[k].Visible = false;
     refreshLines();
     svc.pacer.yield();
-    if (unloaded) return;
+    if (closedMeanwhile()) return;
     for (int r = 1; r <= 5; ++r)
         reels.reel[r]->hide();
     for (int r = 1; r <= 5; ++r)
@@ -26,7 +33,7 @@ void Vel::Mnupaylines_Click() {
     }
     markers.lin[26]->setEnabled(true);
     svc.pacer.yield();
-    if (unloaded) return;
+    if (closedMeanwhile()) return;
     for (int c = 1; c <= 15; ++c)
         reels.flasher[c]->hide();
     KeyPreview = false;
@@ -44,11 +51,14 @@ void Vel::Mnupaylines_Click() {
     menus.mnuptble->setVisible(false);
     menus.Mnupaylines->setVisible(false);
     buttons.Btnreturn2game->show();
+    viewerEntering = false;
+    viewerOpen = true;
     svc.pacer.yield();
 }
 
 void Vel::Btnreturn2game_Click() {
-    if (unloaded) return;
+    if (!may(Input::ViewerLeave)) return;
+    viewerOpen = false;
     startTimer(timers.tmrlineflash);
     if (autoplaymode > 0) startTimer(timers.tmrautospin);
     for (int k = 1; k <= 6; ++k)
@@ -96,7 +106,7 @@ void Vel::Btnreturn2game_Click() {
 
 void Vel::lin_MouseMove(int Index) {
     // A marker speaks only while it is enabled; the toolkit also reports the pointer entering a disabled one.
-    if (Index < 1 || Index > 26 || !markers.lin[Index]->isEnabled()) return;
+    if (!may(Input::Marker) || Index < 1 || Index > 26 || !markers.lin[Index]->isEnabled()) return;
     const int n = Index == 26 ? 1 : Index;
     const PaylineDrawing& d = paylineDrawing(n);
     for (int k = 1; k <= d.count; ++k) {

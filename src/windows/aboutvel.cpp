@@ -105,13 +105,18 @@ QString AboutVel::boxTitle() const {
     return owner.msgtitle.isEmpty() ? appTitle : owner.msgtitle;
 }
 
+bool AboutVel::takesInput() const {
+    return !unloaded && vel.may(Input::SideControl);
+}
+
 void AboutVel::notConnected(const QString& text) {
     vel.svc.dialogs.information(this, boxTitle(), text);
     // The game window comes into view but stays disabled until this window closes.
-    vel.show();
+    if (!vel.isUnloaded()) vel.show();
 }
 
 void AboutVel::cmdkorab_Click() {
+    if (!takesInput()) return;
     if (IsConnected()) {
         ExecuteLink(vel.svc.shell, vel.svc.dialogs, links.homepage);
         return;
@@ -121,6 +126,7 @@ void AboutVel::cmdkorab_Click() {
 }
 
 void AboutVel::cmdfeedback_Click() {
+    if (!takesInput()) return;
     const QString link =
         QStringLiteral("mailto:") + links.feedback + QStringLiteral("?subject=Anything you wish");
     if (IsConnected()) {
@@ -134,9 +140,12 @@ void AboutVel::cmdfeedback_Click() {
 }
 
 void AboutVel::SSCommand1_Click() {
+    if (!takesInput()) return;
     owner.msgtitle = noticeTitle;
     if (IsConnected()) {
         vel.svc.dialogs.information(this, boxTitle(), noticeText());
+        // The game may have closed while the notice was open: no link then.
+        if (!takesInput()) return;
         ExecuteLink(vel.svc.shell, vel.svc.dialogs, links.advertising);
         return;
     }
@@ -144,6 +153,7 @@ void AboutVel::SSCommand1_Click() {
 }
 
 void AboutVel::SSCommand3_Click() {
+    if (!takesInput()) return;
     close();
     vel.show();
 }
@@ -153,6 +163,11 @@ void AboutVel::Form_QueryUnload() {
 }
 
 void AboutVel::closeEvent(QCloseEvent* e) {
+    // Never while one of its boxes is open: the box and the handler that waits for it belong to this window.
+    if (!unloaded && !vel.may(Input::SideClose)) {
+        e->ignore();
+        return;
+    }
     e->accept();
     if (unloaded) return;
     unloaded = true;

@@ -25,6 +25,8 @@ class AboutVel : public QWidget {
     void SSCommand1_Click();
     void SSCommand3_Click();
     void Form_QueryUnload();
+    // A closed window, one with a box open and one whose game is closing take no input.
+    bool takesInput() const;
 
     PictureBox* picIcon = nullptr;
     VLabel* lblTitle = nullptr;

@@ -245,7 +245,12 @@ void FrmVelOptions::Form_Load() {
     writeStatistics(StatsWriter::Opening);
 }
 
+bool FrmVelOptions::takesInput() const {
+    return !unloaded && vel.may(Input::SideControl);
+}
+
 void FrmVelOptions::machine_Click(int Index) {
+    if (!takesInput()) return;
     PlayerRecord& p = vel.player;
     vel.mod.playernumber = QString::number(Index);
     p.machinepay = 5;
@@ -274,12 +279,17 @@ void FrmVelOptions::machine_Click(int Index) {
     load("bank", p.bank);
     load("games", p.games);
     p.currentplayer = get("currentplayer");
+    // The books start again from the seat just loaded.
+    vel.ledger.rebase();
 
     player1->setFocus();
     // A seat chosen during this yield runs its whole switch here; what follows then shows that seat.
     Vel& game = vel;
     const QPointer<FrmVelOptions> self(this);
+    const bool outer = !game.seatSwitching;
+    game.seatSwitching = true;
     game.svc.pacer.yield();
+    if (outer) game.seatSwitching = false;
 
     game.refreshCreditMeters();
     game.setWindowTitle("Current Player       " + shownName(p.currentplayer));
@@ -291,16 +301,18 @@ void FrmVelOptions::machine_Click(int Index) {
 }
 
 void FrmVelOptions::Amtpayout_Click(int Index) {
+    if (!takesInput()) return;
     if (Index >= 0 && Index <= 2) vel.player.machinepay = payoutValues[Index];
 }
 
 void FrmVelOptions::setspeed_Click(int Index) {
-    if (Index < 0 || Index > 4) return;
+    if (!takesInput() || Index < 0 || Index > 4) return;
     vel.player.reelspeed = speedValues[Index];
     speedlab->setCaption("Current Speed =   " + QString::number(Index + 1));
 }
 
 void FrmVelOptions::wincounter_Click(int Index) {
+    if (!takesInput()) return;
     if (Index == 1) {
         vel.player.winroll = 1;
         wincounter[1]->setText(" ON");
@@ -313,6 +325,7 @@ void FrmVelOptions::wincounter_Click(int Index) {
 }
 
 void FrmVelOptions::sounds_Click(int Index) {
+    if (!takesInput()) return;
     if (Index == 1)
         vel.player.soundonoff = -1;
     else if (Index == 2)
@@ -320,7 +333,7 @@ void FrmVelOptions::sounds_Click(int Index) {
 }
 
 void FrmVelOptions::player1_KeyPress(qint16& KeyAscii) {
-    if (KeyAscii != 13) return;
+    if (KeyAscii != 13 || !takesInput()) return;
     KeyAscii = 0;
     const QString typed = player1->text();
     if (typed.size() < 1) {
@@ -345,8 +358,12 @@ void FrmVelOptions::player1_KeyPress(qint16& KeyAscii) {
 }
 
 void FrmVelOptions::Btndeletedetails_Click() {
-    if (!vel.svc.dialogs.askYesNo(this, appTitle,
-                                  "Are you sure you want to Delete Current Player's Details ?")) {
+    if (!takesInput()) return;
+    const bool yes =
+        vel.svc.dialogs.askYesNo(this, appTitle, "Are you sure you want to Delete Current Player's Details ?");
+    // The game may have closed while the question was open: its record is saved as it was.
+    if (!takesInput()) return;
+    if (!yes) {
         close();
         return;
     }
@@ -354,6 +371,7 @@ void FrmVelOptions::Btndeletedetails_Click() {
     p.machinepay = 5;
     p.amountinvested = p.wager = p.total = p.bank = p.games = 0;
     p.howmanyspins = 0;
+    vel.ledger.rebase();
     savePlayerRecord();
     writeStatistics(StatsWriter::Deletion);
     // Left empty until something writes the credit again.
@@ -363,6 +381,7 @@ void FrmVelOptions::Btndeletedetails_Click() {
 }
 
 void FrmVelOptions::cmdlargescreen_Click() {
+    if (!takesInput()) return;
     const QSize screen = screenPixels();
     if (screen.width() == 800 && screen.height() == 600) {
         vel.svc.dialogs.information(this, appTitle,
@@ -375,6 +394,7 @@ void FrmVelOptions::cmdlargescreen_Click() {
 }
 
 void FrmVelOptions::cmdorigonal_Click() {
+    if (!takesInput()) return;
     restoreresolution(vel.svc.display);
     vel.move(0, vel.y());
     vel.move(vel.x(), 0);
@@ -382,6 +402,7 @@ void FrmVelOptions::cmdorigonal_Click() {
 }
 
 void FrmVelOptions::btnokplayer_Click() {
+    if (!takesInput()) return;
     vel.playSound(124);
     savePlayerRecord();
     player1->clear();
@@ -406,6 +427,10 @@ void FrmVelOptions::Form_QueryUnload() {
 }
 
 void FrmVelOptions::closeEvent(QCloseEvent* e) {
+    if (!unloaded && !vel.may(Input::SideClose)) {
+        e->ignore();
+        return;
+    }
     e->accept();
     if (unloaded) return;
     unloaded = true;

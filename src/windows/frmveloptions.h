@@ -40,6 +40,9 @@ class FrmVelOptions : public QWidget {
     void cmdlargescreen_Click();
     void cmdorigonal_Click();
 
+    // A closed window, one with a box open and one whose game is closing take no input.
+    bool takesInput() const;
+
     // The screen's size in pixels; the primary screen's unless replaced.
     std::function<QSize()> screenPixels;
 

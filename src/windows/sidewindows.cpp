@@ -109,6 +109,10 @@ void placeOverGame(QWidget& window, const QWidget& game) {
 
 namespace velora {
 
+bool Vel::sideWindowOpen() const {
+    return !isEnabled() || (side && (side->frmveloptions || side->aboutvel || side->velpays));
+}
+
 void Vel::openSideWindow(SideWindow which) {
     if (!side) side = new SideWindows(*this);
     setEnabled(false);

@@ -26,6 +26,7 @@ void VelPays::CenterForm(QWidget& form) {
 }
 
 void VelPays::btnunloadpays_Click() {
+    if (unloaded || !vel.may(Input::SideControl)) return;
     vel.setEnabled(true);
     close();
 }
@@ -41,6 +42,10 @@ void VelPays::paintEvent(QPaintEvent*) {
 }
 
 void VelPays::closeEvent(QCloseEvent* e) {
+    if (!unloaded && !vel.may(Input::SideClose)) {
+        e->ignore();
+        return;
+    }
     e->accept();
     if (unloaded) return;
     unloaded = true;

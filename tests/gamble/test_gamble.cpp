@@ -472,10 +472,9 @@ void TestGamble::closeInsideBetYield_data() {
     QTest::addColumn<int>("atYield");
     QTest::addColumn<qint16>("card");
     QTest::addColumn<QString>("bank");
-    // The card is drawn but not yet paid or lost: the amount at risk goes back as it stands.
-    QTest::newRow("card shown, bet would lose") << 1 << qint16(1) << "1000";
-    QTest::newRow("card shown, bet would win") << 1 << qint16(2) << "1000";
-    // A lost bet is final, also while its result is still shown.
+    // The close waits for the bet's result: a losing card loses the stake, a winning one pays its gain.
+    QTest::newRow("card shown, bet loses") << 1 << qint16(1) << "750";
+    QTest::newRow("card shown, bet wins") << 1 << qint16(2) << "1250";
     QTest::newRow("loss shown") << 2 << qint16(1) << "750";
 }
 
@@ -491,9 +490,7 @@ void TestGamble::closeInsideBetYield() {
     bet(v, f, "black", card);
     QVERIFY(v.isUnloaded());
     QCOMPARE(f.stored("bank"), bank);
-    // The bet goes no further on the unloaded window.
-    QVERIFY(f.fakes.pacer.sleeps.isEmpty());
-    QCOMPARE(v.riskamount, qint32(250));
+    QCOMPARE(v.ledger.imbalances, 0);
 }
 
 void TestGamble::exitPaysBackOnce() {

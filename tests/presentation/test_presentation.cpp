@@ -415,6 +415,7 @@ void TestPresentation::launcherWaitsForTheClock() {
     Vel& v = f.start();
     QSignalSpy pressed(v.buttons.play[4], &SSCommand::Click);
     v.linebet = 5;
+    v.series.freespinmode = -1;
     v.series.freespinstotal = 11;
     v.series.freespinsplayed = 1;
     v.flashticks = 20;
@@ -438,7 +439,10 @@ void TestPresentation::takeWinManual() {
     Vel& v = f.start({{"bank", "100"}, {"soundonoff", "-1"}});
     f.fakes.sound.played.clear();
     v.linebet = 20;
+    // A series of ten free spins has ended; its total waits.
+    v.series.freespinstotal = v.series.freespinsplayed = 11;
     v.series.totalwin = 1234;
+    v.ledger.rebase();
     v.buttons.takewin->show();
     v.buttons.doublebutton->setEnabled(false);
     v.setMenusEnabled(false);
@@ -462,6 +466,7 @@ void TestPresentation::takeWinUnderAutoplay() {
     Vel& v = f.start({{"bank", "100"}});
     v.autoplaymode = 10;
     v.KeyPreview = false;
+    v.series.freespinstotal = v.series.freespinsplayed = 11;
     v.series.totalwin = 0;
     v.buttons.doublebutton->setEnabled(false);
     v.timers.tmrautospin.start();

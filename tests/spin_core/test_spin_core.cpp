@@ -67,10 +67,8 @@ class TestSpinCore : public QObject {
     void bigWinDraw();
     void bigWinRule_data();
     void bigWinRule();
-    void paidBookingAndReversal();
-    void bookingSkipsOverflowAndReversalKeepsIt();
-    void freeSpinBooking_data();
-    void freeSpinBooking();
+    void freeSpinMultiplier_data();
+    void freeSpinMultiplier();
     void evaluationResets();
 
     void freeSpinAward_data();
@@ -420,60 +418,23 @@ void TestSpinCore::bigWinRule() {
     QCOMPARE(bigWinCheck(spinwin, stake, 5, hold, draw == 1 ? 0.1 : 0.5), stands);
 }
 
-void TestSpinCore::paidBookingAndReversal() {
-    qint32 bank = 1000, total = 70, wager = 400, games = 12;
-    Ledger ledger{bank, total, wager, games};
-    FreeSpinSeries series;
-    const Booking b = bookPaidSpin(ledger, 260, 25);
-    QCOMPARE((QList<qint32>{bank, total, wager, games}), (QList<qint32>{975, 330, 425, 13}));
-    reverseBooking(b, ledger, series);
-    QCOMPARE((QList<qint32>{bank, total, wager, games}), (QList<qint32>{1000, 70, 400, 12}));
-    // The outcome that stands is booked once.
-    bookPaidSpin(ledger, 40, 25);
-    QCOMPARE((QList<qint32>{bank, total, wager, games}), (QList<qint32>{975, 110, 425, 13}));
+void TestSpinCore::freeSpinMultiplier_data() {
+    QTest::addColumn<int>("win");
+    QTest::addColumn<int>("multiplier");
+    QTest::addColumn<int>("multiplied");
+    QTest::newRow("x3") << 45 << 3 << 135;
+    QTest::newRow("x1 leaves it") << 45 << 1 << 45;
+    QTest::newRow("x10 that does not fit leaves it") << std::numeric_limits<qint32>::max() / 10 + 1 << 10
+                                      << std::numeric_limits<qint32>::max() / 10 + 1;
 }
 
-void TestSpinCore::bookingSkipsOverflowAndReversalKeepsIt() {
-    const qint32 max = std::numeric_limits<qint32>::max();
-    qint32 bank = 100, total = max - 10, wager = 5, games = max;
-    Ledger ledger{bank, total, wager, games};
-    FreeSpinSeries series;
-    const Booking b = bookPaidSpin(ledger, 50, 25);
-    QVERIFY(!b.total);
-    QVERIFY(!b.games);
-    QCOMPARE(total, max - 10);
-    QCOMPARE(games, max);
-    QCOMPARE(bank, 75);
-    reverseBooking(b, ledger, series);
-    QCOMPARE((QList<qint32>{bank, total, wager, games}), (QList<qint32>{100, max - 10, 5, max}));
-}
-
-void TestSpinCore::freeSpinBooking_data() {
-    QTest::addColumn<int>("scatters");
-    QTest::addColumn<bool>("addsToSeries");
-    QTest::newRow("two scatters: into the series total") << 2 << true;
-    QTest::newRow("three scatters: the award adds it") << 3 << false;
-}
-
-void TestSpinCore::freeSpinBooking() {
-    QFETCH(int, scatters);
-    QFETCH(bool, addsToSeries);
-    qint32 bank = 500, total = 10, wager = 300, games = 4;
-    Ledger ledger{bank, total, wager, games};
-    FreeSpinSeries series;
-    series.freespinmode = -1;
-    series.totalwin = 100;
-    series.wildmultiplier = 3;
-    qint32 spinwin = 45;
-    const Booking b = bookFreeSpin(spinwin, total, series, qint16(scatters));
-    QCOMPARE(spinwin, 135);
-    QCOMPARE(total, 145);
-    QCOMPARE(series.totalwin, addsToSeries ? 235 : 100);
-    QCOMPARE((QList<qint32>{bank, wager, games}), (QList<qint32>{500, 300, 4}));
-    reverseBooking(b, ledger, series);
-    QCOMPARE(total, 10);
-    QCOMPARE(series.totalwin, 100);
-    QCOMPARE((QList<qint32>{bank, wager, games}), (QList<qint32>{500, 300, 4}));
+void TestSpinCore::freeSpinMultiplier() {
+    QFETCH(int, win);
+    QFETCH(int, multiplier);
+    QFETCH(int, multiplied);
+    qint32 spinwin = win;
+    multiplyFreeSpinWin(spinwin, qint16(multiplier));
+    QCOMPARE(spinwin, multiplied);
 }
 
 void TestSpinCore::evaluationResets() {
@@ -524,9 +485,9 @@ void TestSpinCore::freeSpinAward() {
     series.freespinstotal = qint16(totalBefore);
     series.totalwin = 40;
     qint16 howmanyspins = 6;
-    QCOMPARE(awardFreeSpins(series, howmanyspins, qint16(scatters), 125), qint16(announced));
+    QCOMPARE(awardFreeSpins(series, howmanyspins, qint16(scatters)), qint16(announced));
     QCOMPARE(series.freespinstotal, qint16(totalAfter));
-    QCOMPARE(series.totalwin, 165);
+    QCOMPARE(series.totalwin, 40); // the spin's win joins it through the ledger
     QCOMPARE(howmanyspins, qint16(7));
     QCOMPARE(series.freespinmode, qint16(mode)); // turned on by the caller after the award's yield
 }
@@ -534,7 +495,7 @@ void TestSpinCore::freeSpinAward() {
 void TestSpinCore::seriesRunsItsBudget() {
     FreeSpinSeries series;
     qint16 awards = 0;
-    awardFreeSpins(series, awards, 3, 0);
+    awardFreeSpins(series, awards, 3);
     series.freespinmode = -1;
     FreeSpinEnd end = endOfFreeSpin(series, 3);
     QVERIFY(!end.showRemaining);
@@ -560,7 +521,7 @@ void TestSpinCore::retriggerOnLastSpinExtendsSeries() {
     series.freespinstotal = 11;
     series.freespinsplayed = 10;
     qint16 awards = 0;
-    awardFreeSpins(series, awards, 4, 0);
+    awardFreeSpins(series, awards, 4);
     const FreeSpinEnd end = endOfFreeSpin(series, 4);
     QVERIFY(!end.seriesComplete);
     QVERIFY(!end.showRemaining);
