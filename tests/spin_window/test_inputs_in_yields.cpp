@@ -198,12 +198,14 @@ struct Rig {
             }
         };
     }
-    // Lets the game come to rest: side windows closed, autoplay off, a series taken, timers run out.
+    // Lets the game come to rest: side windows closed, autoplay off, the gamble collected, a series taken,
+    // timers run out.
     void settle() {
         target = -1;
         for (int i = 0; i < 1200 && !v.isUnloaded(); ++i) {
             if (QWidget* w = openSideWindow(v)) w->close();
             if (v.autoplaymode) v.autoplayoff_Click();
+            if (!v.gamble.pandouble->isHidden() && !v.spinRunning) v.gamble.cancelbet->press();
             click(v.buttons.Btnreturn2game);
             click(v.buttons.takewin);
             driver.step();
@@ -359,6 +361,7 @@ void TestInputsInYields::everyInputInEveryYield() {
         // No card bet ran but the procedure's own: the books can be kept from the record's fields alone.
         const Books end = Books::of(r.v);
         const Books& from = r.v.mod.playernumber == "1" ? start : seat2;
+        if (fault.isEmpty() && end.total < from.total) fault = QString("the total won fell");
         if (fault.isEmpty() && r.v.historycount == 0 && end.bank + end.held != end.owed(from))
             fault = QString("credit %1 + held %2, owed %3").arg(end.bank).arg(end.held).arg(end.owed(from));
         // A seat left behind was saved with its own books whole.
@@ -389,6 +392,11 @@ void TestInputsInYields::reportedFaults() {
     const Books start = Books::of(v);
     switch (which) {
     case 1: {
+        // What the spins won, as they end: with no card bet, the total won grows by exactly that.
+        qint64 won = 0;
+        v.spinExtentHook = [&](bool begins, const void* frame) {
+            if (!begins && frame) won += v.spin.spinwin;
+        };
         r.g.pacer.onYield = [&](int) {
             r.driver.fireDue();
             click(v.buttons.doublebutton);
@@ -396,9 +404,8 @@ void TestInputsInYields::reportedFaults() {
         winningSpin(r);
         r.g.pacer.onYield = [&](int) { r.driver.fireDue(); };
         click(v.buttons.play[1]);
-        click(v.gamble.cancelbet);
-        click(v.buttons.takewin);
-        QCOMPARE(v.player.games, 2);
+        if (!v.gamble.pandouble->isHidden()) v.gamble.cancelbet->press();
+        QCOMPARE(v.player.total, won);
         break;
     }
     case 2: {
@@ -435,7 +442,6 @@ void TestInputsInYields::reportedFaults() {
         const qint16 lines = v.numlines;
         r.g.pacer.onYield = [&](int) {
             r.driver.fireDue();
-            if (!v.awardPause) return;
             click(v.buttons.autoplayoff);
             click(v.buttons.payline[5]);
             v.payline_Click(5);
