@@ -1,6 +1,7 @@
 // Every input a player (or a timer, or the desktop) can send, delivered inside every yield of every procedure
 // that yields. Whatever arrives and whenever, the books balance afterwards, no money is made or lost, and the
 // window is left in a state the game can go on from.
+#include "platform/realservices.h"
 #include "spingame.h"
 #include "tickdriver.h"
 #include "watchdog.h"
@@ -11,8 +12,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 
 #include <limits>
 
@@ -21,7 +24,8 @@ using namespace velora::test;
 
 namespace {
 
-// A click as the player can make one: only on a button that is shown and enabled, in a window that takes input.
+// A click as the player can make one: only on a button that is shown and enabled, in a window that takes
+// input.
 void click(QAbstractButton* b) {
     if (b && b->isVisibleTo(b->window()) && b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
 }
@@ -47,7 +51,8 @@ QWidget* openSideWindow(Vel& v) {
 
 // The seat's money outside the credit: what an open gamble holds, the unpaid series total, a win in flight.
 qint64 heldOutside(const Vel& v) {
-    return (v.ledger.riskOpen() ? qint64(v.ledger.riskStake()) : 0) + v.series.totalwin + v.ledger.pendingWin();
+    return (v.ledger.riskOpen() ? qint64(v.ledger.riskStake()) : 0) + v.series.totalwin +
+           v.ledger.pendingWin();
 }
 
 // The books as an outsider keeps them, from the record's own fields: valid while no card bet was lost.
@@ -58,7 +63,8 @@ struct Books {
     }
     // What the credit plus what is held should be now, had the movements since `start` all been booked.
     qint64 owed(const Books& start) const {
-        return start.bank + start.held + (invested - start.invested) - (wager - start.wager) + (total - start.total);
+        return start.bank + start.held + (invested - start.invested) - (wager - start.wager) +
+               (total - start.total);
     }
 };
 
@@ -122,38 +128,92 @@ enum class Source {
 };
 
 const char* sourceName(Source s) {
-    static const char* names[] = {"bet",        "lines",       "coin",        "banknote",      "auto on",
-                                  "auto off",   "double up",   "card bet",    "gamble collect", "take win",
-                                  "viewer in",  "viewer out",  "marker",      "about menu",    "pay table menu",
-                                  "options menu", "exit menu", "close",       "space bar",     "display tick",
-                                  "spin tick",  "side window control", "side window close"};
+    static const char* names[] = {"bet",
+                                  "lines",
+                                  "coin",
+                                  "banknote",
+                                  "auto on",
+                                  "auto off",
+                                  "double up",
+                                  "card bet",
+                                  "gamble collect",
+                                  "take win",
+                                  "viewer in",
+                                  "viewer out",
+                                  "marker",
+                                  "about menu",
+                                  "pay table menu",
+                                  "options menu",
+                                  "exit menu",
+                                  "close",
+                                  "space bar",
+                                  "display tick",
+                                  "spin tick",
+                                  "side window control",
+                                  "side window close"};
     static_assert(std::size(names) == size_t(Source::Count));
     return names[int(s)];
 }
 
 void deliver(Vel& v, Source s) {
     switch (s) {
-    case Source::Bet: click(v.buttons.play[2]); break;
-    case Source::Lines: click(v.buttons.payline[2]); break;
-    case Source::Coin: click(v.buttons.COINSIN); break;
-    case Source::Banknote: click(v.buttons.notes); break;
-    case Source::AutoOn: click(v.buttons.autoplayon); break;
-    case Source::AutoOff: click(v.buttons.autoplayoff); break;
-    case Source::DoubleUp: click(v.buttons.doublebutton); break;
-    case Source::CardBet: click(v.gamble.betred); break;
-    case Source::Collect: click(v.gamble.cancelbet); break;
-    case Source::TakeWin: click(v.buttons.takewin); break;
-    case Source::ViewerEnter: trigger(v.menus.Mnupaylines); break;
-    case Source::ViewerLeave: click(v.buttons.Btnreturn2game); break;
+    case Source::Bet:
+        click(v.buttons.play[2]);
+        break;
+    case Source::Lines:
+        click(v.buttons.payline[2]);
+        break;
+    case Source::Coin:
+        click(v.buttons.COINSIN);
+        break;
+    case Source::Banknote:
+        click(v.buttons.notes);
+        break;
+    case Source::AutoOn:
+        click(v.buttons.autoplayon);
+        break;
+    case Source::AutoOff:
+        click(v.buttons.autoplayoff);
+        break;
+    case Source::DoubleUp:
+        click(v.buttons.doublebutton);
+        break;
+    case Source::CardBet:
+        click(v.gamble.betred);
+        break;
+    case Source::Collect:
+        click(v.gamble.cancelbet);
+        break;
+    case Source::TakeWin:
+        click(v.buttons.takewin);
+        break;
+    case Source::ViewerEnter:
+        trigger(v.menus.Mnupaylines);
+        break;
+    case Source::ViewerLeave:
+        click(v.buttons.Btnreturn2game);
+        break;
     case Source::Marker:
         if (v.markers.lin[7]->isVisibleTo(&v)) v.lin_MouseMove(7);
         break;
-    case Source::MenuAbout: trigger(v.menus.mnuabout); break;
-    case Source::MenuPaytable: trigger(v.menus.mnuptble); break;
-    case Source::MenuOptions: trigger(v.menus.mnuplayer); break;
-    case Source::MenuExit: trigger(v.menus.mnuexit); break;
-    case Source::Close: v.close(); break;
-    case Source::Key: spaceBar(v); break;
+    case Source::MenuAbout:
+        trigger(v.menus.mnuabout);
+        break;
+    case Source::MenuPaytable:
+        trigger(v.menus.mnuptble);
+        break;
+    case Source::MenuOptions:
+        trigger(v.menus.mnuplayer);
+        break;
+    case Source::MenuExit:
+        trigger(v.menus.mnuexit);
+        break;
+    case Source::Close:
+        v.close();
+        break;
+    case Source::Key:
+        spaceBar(v);
+        break;
     case Source::DisplayTick: // a tick already queued when its timer was stopped
         v.Timerwincounter_Timer();
         v.tmrlineflash_Timer();
@@ -170,7 +230,8 @@ void deliver(Vel& v, Source s) {
     case Source::SideClose:
         if (QWidget* w = openSideWindow(v)) w->close();
         break;
-    case Source::Count: break;
+    case Source::Count:
+        break;
     }
 }
 
@@ -316,6 +377,8 @@ class TestInputsInYields : public QObject {
     void everyInputInEveryYield();
     void reportedFaults_data();
     void reportedFaults();
+    void aboutBoxAndItsCloseAtOnce_data();
+    void aboutBoxAndItsCloseAtOnce();
 };
 
 void TestInputsInYields::everyInputInEveryYield_data() {
@@ -369,7 +432,8 @@ void TestInputsInYields::everyInputInEveryYield() {
         if (fault.isEmpty() && r.v.mod.playernumber != "1" && r.v.historycount == 0 &&
             left.bank != left.owed(seat1Stored))
             fault = QString("seat 1 left with %1, owed %2").arg(left.bank).arg(left.owed(seat1Stored));
-        QVERIFY2(fault.isEmpty(), qPrintable(QString("at yield %1 of %2: %3").arg(at).arg(yields).arg(fault)));
+        QVERIFY2(fault.isEmpty(),
+                 qPrintable(QString("at yield %1 of %2: %3").arg(at).arg(yields).arg(fault)));
     }
 }
 
@@ -531,6 +595,46 @@ void TestInputsInYields::reportedFaults() {
     const Books end = Books::of(v);
     QCOMPARE(end.bank + end.held, end.owed(start));
     QVERIFY2(stateFault(v).isEmpty(), qPrintable(stateFault(v)));
+}
+
+void TestInputsInYields::aboutBoxAndItsCloseAtOnce_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("closing picture") << false;
+    QTest::newRow("close box") << true;
+}
+
+// The about window's closing picture clicked while its advertising picture's box is open, with the window's
+// deferred deletion run inside the box's own loop, as two clicks at once deliver them.
+void TestInputsInYields::aboutBoxAndItsCloseAtOnce() {
+    QFETCH(bool, closeBox);
+    FakeServices f;
+    BoxDialogs realBoxes;
+    art::load();
+    Vel v(Services{f.pacer, f.random, f.sound, f.settings, realBoxes, f.display, f.shell});
+    v.Form_Load();
+    f.shell.connected = false;
+    v.mnuabout_Click();
+    QPointer<AboutVel> about = v.side ? v.side->aboutvel : nullptr;
+    QVERIFY(about);
+    bool boxSeen = false;
+    QTimer::singleShot(0, &v, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        boxSeen = box != nullptr;
+        if (about && closeBox) about->close();
+        if (about && !closeBox) QTest::mouseClick(about->SSCommand3, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (box) box->accept();
+    });
+    QTest::mouseClick(about->cmdkorab, Qt::LeftButton);
+    QVERIFY(boxSeen);
+    QCOMPARE(v.boxes.open, 0);
+    // The window outlived its box and still closes as ever; the game takes input again.
+    QVERIFY(about);
+    QVERIFY(!v.isEnabled());
+    QTest::mouseClick(about->SSCommand3, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!about);
+    QVERIFY(v.isEnabled());
 }
 
 VELORA_TEST_MAIN(TestInputsInYields)
