@@ -377,6 +377,11 @@ class TestInputsInYields : public QObject {
     void everyInputInEveryYield();
     void reportedFaults_data();
     void reportedFaults();
+    void refusals_data();
+    void refusals();
+    void newSpinResetStopsTheLauncherAndTheCountUp_data();
+    void newSpinResetStopsTheLauncherAndTheCountUp();
+    void freeSpinSkipsTheNormalSpinSteps();
     void aboutBoxAndItsCloseAtOnce_data();
     void aboutBoxAndItsCloseAtOnce();
 };
@@ -595,6 +600,170 @@ void TestInputsInYields::reportedFaults() {
     const Books end = Books::of(v);
     QCOMPARE(end.bank + end.held, end.owed(start));
     QVERIFY2(stateFault(v).isEmpty(), qPrintable(stateFault(v)));
+}
+
+// What a refused input must leave as it was.
+struct Seen {
+    bool side, viewer, autoplay, panel;
+    qint16 lines, bet;
+    qint32 bank;
+    int games, clips;
+    bool operator==(const Seen&) const = default;
+    static Seen of(Rig& r) {
+        Vel& v = r.v;
+        return {openSideWindow(v) != nullptr,
+                v.viewerOpen || !v.buttons.Btnreturn2game->isHidden(),
+                v.autoplaymode != 0,
+                !v.gamble.pandouble->isHidden(),
+                v.numlines,
+                v.linebet,
+                v.player.bank,
+                v.player.games,
+                int(r.g.fakes.sound.played.size())};
+    }
+};
+
+enum class Held { FreeSpins, Gamble };
+
+void TestInputsInYields::refusals_data() {
+    QTest::addColumn<int>("held");
+    QTest::addColumn<int>("source");
+    // Called straight, as a handler is reached from code: the handler's own guard must hold.
+    for (Source s : {Source::MenuAbout, Source::MenuPaytable, Source::MenuOptions, Source::ViewerEnter,
+                     Source::Key, Source::AutoOn, Source::Lines, Source::Coin, Source::Banknote})
+        QTest::addRow("free spins: %s", sourceName(s)) << int(Held::FreeSpins) << int(s);
+    for (Source s : {Source::MenuOptions, Source::ViewerEnter, Source::Key, Source::AutoOn, Source::Lines,
+                     Source::Coin, Source::Banknote, Source::Bet})
+        QTest::addRow("gamble open: %s", sourceName(s)) << int(Held::Gamble) << int(s);
+}
+
+void TestInputsInYields::refusals() {
+    QFETCH(int, held);
+    QFETCH(int, source);
+    Rig r;
+    Vel& v = r.v;
+    r.g.pacer.onYield = nullptr;
+    if (Held(held) == Held::FreeSpins) {
+        awardedSeries(r);
+        QCOMPARE(v.series.freespinmode, qint16(-1));
+    } else {
+        openedGamble(r);
+        QVERIFY(v.ledger.riskOpen());
+    }
+    r.g.fakes.sound.played.clear();
+    const Seen before = Seen::of(r);
+    switch (Source(source)) {
+    case Source::MenuAbout:
+        v.mnuabout_Click();
+        break;
+    case Source::MenuPaytable:
+        v.mnuptble_Click();
+        break;
+    case Source::MenuOptions:
+        v.mnuplayer_Click();
+        break;
+    case Source::ViewerEnter:
+        v.Mnupaylines_Click();
+        break;
+    case Source::Key: {
+        qint16 key = 32;
+        v.Form_KeyPress(key);
+        break;
+    }
+    case Source::AutoOn:
+        v.autoplayon_Click();
+        break;
+    case Source::Lines:
+        v.payline_Click(1);
+        break;
+    case Source::Coin:
+        v.COINSIN_Click();
+        break;
+    case Source::Banknote:
+        v.notes_Click();
+        break;
+    case Source::Bet:
+        v.play_Click(3);
+        break;
+    default:
+        QFAIL("no such row");
+    }
+    QVERIFY(Seen::of(r) == before);
+    QVERIFY(v.ledger.balanced());
+}
+
+void TestInputsInYields::newSpinResetStopsTheLauncherAndTheCountUp_data() {
+    QTest::addColumn<bool>("freeSpin");
+    QTest::newRow("normal spin") << false;
+    QTest::newRow("free spin") << true;
+}
+
+// At the reset's first yield the launcher is stopped, and so is the count-up, except in a free spin.
+void TestInputsInYields::newSpinResetStopsTheLauncherAndTheCountUp() {
+    QFETCH(bool, freeSpin);
+    Rig r;
+    Vel& v = r.v;
+    if (freeSpin) {
+        v.series.freespinmode = -1;
+        v.series.freespinstotal = 11;
+        v.series.freespinsplayed = 1;
+    }
+    v.timers.Timerrespin.start();
+    v.timers.Timerwincounter.start();
+    int checked = 0;
+    r.g.pacer.onYield = [&](int n) {
+        if (n != 1) return;
+        ++checked;
+        QVERIFY(!v.timers.Timerrespin.isActive());
+        QCOMPARE(v.timers.Timerwincounter.isActive(), freeSpin);
+    };
+    r.g.script(stops::loss);
+    v.play_Click(1);
+    QCOMPARE(checked, 1);
+}
+
+// A free spin plays no click, resets nothing of the last spin, keeps the line bet and the series total,
+// checks no credit and leaves the win and credit meters and the count-up alone.
+void TestInputsInYields::freeSpinSkipsTheNormalSpinSteps() {
+    Rig r;
+    Vel& v = r.v;
+    r.g.pacer.onYield = nullptr;
+    v.player.bank = 0;
+    v.series.freespinmode = -1;
+    v.series.freespinstotal = 11;
+    v.series.freespinsplayed = 1;
+    v.series.totalwin = 40;
+    v.ledger.rebase();
+    v.flashticks = 7;
+    v.curline = 4;
+    v.countedwin = 3;
+    v.meters.LABWIN->setCaption("40");
+    v.meters.lbllast->setCaption("25");
+    v.timers.Timerwincounter.start();
+    r.g.fakes.sound.played.clear();
+    bool seen = false;
+    r.g.pacer.onYield = [&](int n) {
+        if (n != 1) return;
+        seen = true;
+        QVERIFY(!r.g.clips().contains(124));
+        QCOMPARE(v.linebet, qint16(1));
+        QCOMPARE(v.series.totalwin, 40);
+        QCOMPARE(v.countedwin, 3);
+        QCOMPARE(v.flashticks, qint16(7));
+        QVERIFY(v.meters.pannomoney->isHidden());
+        QCOMPARE(v.meters.LABWIN->caption(), QString("40"));
+        QCOMPARE(v.meters.lbllast->caption(), QString("25"));
+        QVERIFY(v.timers.Timerwincounter.isActive());
+        QVERIFY(!v.buttons.COINSIN->isEnabled());
+        QVERIFY(!v.buttons.play[1]->isEnabled());
+    };
+    r.g.script(stops::loss);
+    v.play_Click(5); // the index is not used
+    QVERIFY(seen);
+    QCOMPARE(v.player.games, 0);
+    QCOMPARE(v.player.bank, 0);
+    QCOMPARE(v.linebet, qint16(1));
+    QVERIFY(v.ledger.balanced());
 }
 
 void TestInputsInYields::aboutBoxAndItsCloseAtOnce_data() {
