@@ -373,6 +373,9 @@ class TestInputsInYields : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { art::load(); }
+    // First: once a game has shut down, the application's event loops end as they start, boxes' included.
+    void aboutBoxAndItsCloseAtOnce_data();
+    void aboutBoxAndItsCloseAtOnce();
     void everyInputInEveryYield_data();
     void everyInputInEveryYield();
     void reportedFaults_data();
@@ -382,8 +385,6 @@ class TestInputsInYields : public QObject {
     void newSpinResetStopsTheLauncherAndTheCountUp_data();
     void newSpinResetStopsTheLauncherAndTheCountUp();
     void freeSpinSkipsTheNormalSpinSteps();
-    void aboutBoxAndItsCloseAtOnce_data();
-    void aboutBoxAndItsCloseAtOnce();
 };
 
 void TestInputsInYields::everyInputInEveryYield_data() {
@@ -785,15 +786,21 @@ void TestInputsInYields::aboutBoxAndItsCloseAtOnce() {
     v.mnuabout_Click();
     QPointer<AboutVel> about = v.side ? v.side->aboutvel : nullptr;
     QVERIFY(about);
+    // Inside the box's own loop, once the box is up.
     bool boxSeen = false;
-    QTimer::singleShot(0, &v, [&] {
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &v, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        boxSeen = box != nullptr;
+        if (!box) return;
+        poll.stop();
+        boxSeen = true;
         if (about && closeBox) about->close();
         if (about && !closeBox) QTest::mouseClick(about->SSCommand3, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (box) box->accept();
+        box->accept();
     });
+    poll.start();
     QTest::mouseClick(about->cmdkorab, Qt::LeftButton);
     QVERIFY(boxSeen);
     QCOMPARE(v.boxes.open, 0);
