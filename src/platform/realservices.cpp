@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velora {
 
@@ -79,6 +80,15 @@ Kind kindOf(const QString& path) {
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return errno == ENOENT ? Kind::Missing : Kind::Other;
     return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+}
+
+// Write permission as the player set it: also the superuser, who may write anywhere, keeps off a file or
+// folder that has no write permission at all.
+bool writable(const QString& path) {
+    struct stat st {};
+    const QByteArray p = QFile::encodeName(path);
+    return ::stat(p.constData(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) &&
+           ::access(p.constData(), W_OK) == 0;
 }
 
 QString kindProblem(const QString& path) {
@@ -147,7 +157,7 @@ bool IniSettings::flush(const QString& app) {
     QList<QPair<QString, QVariant>> values;
     if (f.view)
         for (const QString& k : f.view->allKeys())
-            if (!f.written.contains(k)) values.append({k, f.view->value(k)});
+            if (!k.isEmpty() && !f.written.contains(k)) values.append({k, f.view->value(k)});
     for (auto it = f.written.cbegin(); it != f.written.cend(); ++it)
         values.append({it.key(), it.value()});
     f.problem.clear();
@@ -170,13 +180,17 @@ bool IniSettings::replace(const QString& path, const QList<QPair<QString, QVaria
         why = kindProblem(path);
         return false;
     case Kind::Regular:
-        if (!QFileInfo(path).isWritable()) {
+        if (!writable(path)) {
             why = QStringLiteral("the file is read-only");
             return false;
         }
         break;
     case Kind::Missing:
         break;
+    }
+    if (!writable(dir)) {
+        why = QStringLiteral("the folder %1 cannot be written").arg(shownDir);
+        return false;
     }
     // Other programs that write the file take this lock; its wait is bounded, and a lock that is not a file
     // can never be taken.
