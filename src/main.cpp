@@ -27,7 +27,7 @@ void routeSignalsTo(velora::Vel& vel) {
     QObject::connect(notifier, &QSocketNotifier::activated, &vel, [&vel] {
         char buf[16];
         [[maybe_unused]] auto n = ::read(signalPipe[0], buf, sizeof buf);
-        vel.requestClose();
+        vel.requestClose(velora::Vel::CloseCause::Unattended);
     });
     struct sigaction sa {};
     sa.sa_handler = onSignal;
@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     velora::Vel vel(services);
     routeSignalsTo(vel);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &vel,
-                     [&vel](QSessionManager&) { vel.requestClose(); });
-    if (!vel.Form_Load()) return 0;
+                     [&vel](QSessionManager&) { vel.requestClose(velora::Vel::CloseCause::Unattended); });
+    // A close during start-up's own boxes has already run (or skipped) the closing steps.
+    if (!vel.Form_Load() || vel.isUnloaded()) return vel.exitStatus();
     return app.exec();
 }

@@ -76,6 +76,9 @@ struct MemoryStore : SettingsStore {
         return true;
     }
     bool flush(const QString&) override { return true; }
+    bool writeRecovery(const QMap<QString, QString>&) override { return true; }
+    Recovery readRecovery() override { return {}; }
+    bool removeRecovery() override { return true; }
     QMap<QString, QString> values;
 };
 
@@ -83,6 +86,7 @@ struct SilentDialogs : Dialogs {
     void information(QWidget*, const QString&, const QString&) override {}
     void plain(QWidget*, const QString&, const QString&) override {}
     bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    bool askRetry(QWidget*, const QString&, const QString&, const QString&) override { return false; }
 };
 
 struct FixedDisplay : velora::Display {

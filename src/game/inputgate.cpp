@@ -34,7 +34,9 @@ constexpr std::array<GateRule, size_t(Input::Count)> rules{{
     {Input::CardBet, moneyMoving + viewer + blocked, {}, gamble},
     {Input::Collect, moneyMoving + viewer + blocked, {}, gamble},
     // Under autoplay the last free spin's evaluation presses Take Win itself, inside its spin.
-    {Input::TakeWin, StateSet{S::AwardPause, S::CardBet, S::FreeSpins} + gamble + viewer + blocked, {},
+    {Input::TakeWin,
+     StateSet{S::AwardPause, S::CardBet, S::FreeSpins} + gamble + viewer + blocked,
+     {},
      StateSet{S::SeriesUnpaid}},
     {Input::ViewerEnter, playing + series + autoplay, {}},
     {Input::ViewerLeave, StateSet{S::ViewerEntering} + blocked, {}, StateSet{S::ViewerOpen}},
@@ -72,19 +74,19 @@ Verdict decide(Input input, StateSet state) {
 
 const char* inputName(Input input) {
     static constexpr const char* names[] = {
-        "bet",          "lines",        "coin",         "banknote",    "auto on",      "auto off",
-        "double up",    "card bet",     "collect",      "take win",    "viewer enter", "viewer leave",
-        "marker",       "menu about",   "menu paytable", "menu options", "menu exit",   "close",
-        "key",          "display tick", "spin tick",    "side control", "side close"};
+        "bet",       "lines",        "coin",          "banknote",     "auto on",      "auto off",
+        "double up", "card bet",     "collect",       "take win",     "viewer enter", "viewer leave",
+        "marker",    "menu about",   "menu paytable", "menu options", "menu exit",    "close",
+        "key",       "display tick", "spin tick",     "side control", "side close"};
     static_assert(std::size(names) == size_t(Input::Count));
     return names[size_t(input)];
 }
 
 const char* stateName(MachineState state) {
-    static constexpr const char* names[] = {
-        "spin running", "award pause", "free spins",  "autoplay",    "gamble open",   "card bet",
-        "viewer entering", "viewer open", "side window", "message box", "seat switch", "series unpaid",
-        "shutting down"};
+    static constexpr const char* names[] = {"spin running", "award pause", "free spins",      "autoplay",
+                                            "gamble open",  "card bet",    "viewer entering", "viewer open",
+                                            "side window",  "message box", "seat switch",     "series unpaid",
+                                            "shutting down"};
     static_assert(std::size(names) == size_t(MachineState::Count));
     return names[size_t(state)];
 }

@@ -16,10 +16,28 @@ Ledger::Ledger(PlayerRecord& record, qint32& seriesTotal, qint32& riskamount)
 }
 
 void Ledger::rebase() {
-    start = {rec.bank,  rec.amountinvested,
-             rec.wager, rec.total,
-             rec.games, qint64(open ? stakeAtRisk : 0) + series + pending};
+    start = {rec.bank,  rec.amountinvested, rec.wager,
+             rec.total, rec.games,          qint64(open ? stakeAtRisk : 0) + series + pending};
     journal = {};
+    if (onSettled) onSettled();
+}
+
+void Ledger::settled() {
+    if (pending == 0 && onSettled) onSettled();
+}
+
+PlayerRecord Ledger::settledRecord() const {
+    PlayerRecord r = rec;
+    if (open) {
+        const qint64 bank = qint64(r.bank) + risk;
+        const qint64 total = qint64(r.total) + risk - stakeAtRisk;
+        if (fits(bank) && fits(total)) {
+            r.bank = qint32(bank);
+            r.total = qint32(total);
+        }
+    }
+    if (fits(qint64(r.bank) + series)) r.bank += series;
+    return r;
 }
 
 bool Ledger::putIn(qint32 amount, qint32 creditLimit) {
@@ -178,16 +196,19 @@ bool Ledger::balanced() const {
     const qint64 held = qint64(open ? stakeAtRisk : 0) + series + pending;
     return rec.bank + held - (start.bank + start.held) ==
                journal.putIn - journal.staked + journal.won - journal.gambleLost &&
-           rec.amountinvested - start.invested == journal.putIn && rec.wager - start.wager == journal.staked &&
-           rec.total - start.total == journal.won && rec.games - start.games == journal.spins;
+           rec.amountinvested - start.invested == journal.putIn &&
+           rec.wager - start.wager == journal.staked && rec.total - start.total == journal.won &&
+           rec.games - start.games == journal.spins;
 }
 
 void Ledger::audit() {
-    if (balanced()) return;
-    ++imbalances;
+    if (!balanced()) {
+        ++imbalances;
 #if !defined(QT_NO_DEBUG) || defined(VELORA_CHECKED)
-    qFatal("velora: the books do not balance after a transaction");
+        qFatal("velora: the books do not balance after a transaction");
 #endif
+    }
+    settled();
 }
 
 } // namespace velora

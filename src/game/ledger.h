@@ -1,11 +1,12 @@
 #pragma once
 // The current seat's money, moved only by whole transactions.
 //
-// Every movement (coin, banknote, a spin's stake and win, a free spin's win, the free-spin award, Take Win, the
-// gamble's opening, its won and lost bets and its collect, and the settlement at a close) either applies in
-// full, in every field it touches, or not at all. After every transaction the books balance:
+// Every movement (coin, banknote, a spin's stake and win, a free spin's win, the free-spin award, Take Win,
+// the gamble's opening, its won and lost bets and its collect, and the settlement at a close) either applies
+// in full, in every field it touches, or not at all. After every transaction the books balance:
 //
-//   (bank - bank at the start) + amount at stake in an open gamble + unpaid series total + a spin's win not yet
+//   (bank - bank at the start) + amount at stake in an open gamble + unpaid series total + a spin's win not
+//   yet
 //       credited
 //     = money put in - stakes + growth of the total won - stakes lost in the gamble
 //
@@ -15,6 +16,7 @@
 
 #include "game/playerrecord.h"
 
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -44,9 +46,9 @@ class Ledger {
         qint32 win = 0;
         bool winInSeries = false; // booked straight into the series total
     };
-    // A paid spin: the stake leaves the credit, the game, the stake and the win are counted, and the win waits
-    // to be credited at the spin's end (creditSpinWin) or, when the spin awards free spins, to join the series
-    // total (winToSeries). Nothing when any part could not be made, the later crediting included.
+    // A paid spin: the stake leaves the credit, the game, the stake and the win are counted, and the win
+    // waits to be credited at the spin's end (creditSpinWin) or, when the spin awards free spins, to join the
+    // series total (winToSeries). Nothing when any part could not be made, the later crediting included.
     std::optional<SpinBooking> bookPaidSpin(qint32 stake, qint32 win, bool awardsFreeSpins);
     // A free spin's win, after its multiplier: into the total won and the series total, or, when the spin
     // awards free spins again, waiting for the award. Nothing when the series total would then no longer fit
@@ -76,6 +78,12 @@ class Ledger {
     // left outside the credit when the record is saved.
     void settleForClose();
 
+    // The seat's values as a close would save them now: an open gamble collected and an unpaid series total
+    // paid. A spin's win not yet credited is left out with its spin.
+    PlayerRecord settledRecord() const;
+    // Runs after every transaction that leaves no spin's win pending, and after rebase().
+    std::function<void()> onSettled;
+
     bool riskOpen() const { return open; }
     // What the opening put at risk: the spin's win or the series total paid by Take Win.
     qint32 riskStake() const { return stakeAtRisk; }
@@ -88,6 +96,7 @@ class Ledger {
 
   private:
     void audit();
+    void settled();
 
     PlayerRecord& rec;
     qint32& series;

@@ -62,23 +62,27 @@ void loadRecord(SettingsStore& store, const QString& seat, PlayerRecord& r) {
     r.currentplayer = get("currentplayer");
 }
 
+QList<QPair<QString, QString>> storedForm(const PlayerRecord& r) {
+    const QStringList& k = recordKeys();
+    return {{k[0], QString::number(r.howmanyspins)},
+            {k[1], QString::number(r.soundonoff)},
+            {k[2], QString::number(r.machinepay)},
+            {k[3], QString::number(r.winroll)},
+            {k[4], QString::number(r.reelspeed)},
+            {k[5], QString::number(r.amountinvested)},
+            {k[6], QString::number(r.wager)},
+            {k[7], QString::number(r.total)},
+            {k[8], QString::number(r.bank)},
+            {k[9], QString::number(r.games)},
+            {k[10], r.currentplayer}};
+}
+
 bool saveRecord(SettingsStore& store, const QString& seat, const PlayerRecord& r) {
     const QString section = seatSection(seat);
     bool all = true;
-    auto put = [&](const char* key, const QString& value) {
-        all = store.write(playerApp, section, QString::fromLatin1(key), value) && all;
-    };
-    put("howmanyspins", QString::number(r.howmanyspins));
-    put("soundonoff", QString::number(r.soundonoff));
-    put("machinepay", QString::number(r.machinepay));
-    put("winroll", QString::number(r.winroll));
-    put("reelspeed", QString::number(r.reelspeed));
-    put("amountinvested", QString::number(r.amountinvested));
-    put("wager", QString::number(r.wager));
-    put("total", QString::number(r.total));
-    put("bank", QString::number(r.bank));
-    put("games", QString::number(r.games));
-    put("currentplayer", r.currentplayer);
+    for (const auto& [key, value] : storedForm(r))
+        all = store.write(playerApp, section, key, value) && all;
+    // Judged by this write alone: a flush that stored everything is a success whatever the reading met.
     return store.flush(playerApp) && all;
 }
 

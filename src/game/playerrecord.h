@@ -4,6 +4,8 @@
 
 #include "platform/services.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +38,9 @@ inline QString seatSection(const QString& seat) {
 // finite number, or the rounded value does not fit the target's width.
 bool parseStored(const QString& text, qint16& target);
 bool parseStored(const QString& text, qint32& target);
+
+// The eleven keys with their stored form, in order.
+QList<QPair<QString, QString>> storedForm(const PlayerRecord& record);
 
 // Reads the seat's keys in order; a key that is missing or does not convert leaves its value as it was.
 void loadRecord(SettingsStore& store, const QString& seat, PlayerRecord& record);

@@ -7,7 +7,20 @@
 
 namespace velora {
 
-void Vel::requestClose() {
+void Vel::requestClose(CloseCause cause) {
+    if (!started) {
+        // The large-fonts warning or the already-running notice is up: the program ends as those would end
+        // it, with nothing written.
+        startAbandoned = true;
+        QCoreApplication::exit(endStatus);
+        return;
+    }
+    if (cause == CloseCause::Unattended) {
+        closeCause = CloseCause::Unattended;
+        // Nobody will answer the failed save's box: it is closed, and the failure is reported where it can
+        // be.
+        if (retryBoxOpen) svc.dialogs.dismiss();
+    }
     switch (gate(Input::Close)) {
     case Verdict::Refuse:
         return;
@@ -28,7 +41,7 @@ void Vel::finishSpinExtent() {
     case PendingClose::None:
         return;
     case PendingClose::Close:
-        requestClose();
+        requestClose(closeCause);
         return;
     case PendingClose::Exit:
         mnuexit_Click();
@@ -45,13 +58,47 @@ void Vel::settleOpenAmounts() {
 void Vel::shutDownSteps() {
     playSound(124);
     settleOpenAmounts();
-    if (!saveRecord(svc.settings, mod.playernumber, player))
-        std::fprintf(stderr, "velora: the player record could not be saved\n");
+    saveAtClose();
     svc.display.switchMode(0, 0);
     for (GameTimer* t : {&timers.tmrlineflash, &timers.Timerscatters, &timers.Timer4, &timers.timerwild,
-                      &timers.tmrautospin, &timers.Timerrespin, &timers.Timerwincounter})
+                         &timers.tmrautospin, &timers.Timerrespin, &timers.Timerwincounter})
         t->stop();
     svc.pacer.yield();
+}
+
+// A save that fails at a close the player asked for is put to the player, who may try again or quit without
+// it; at an end nobody can answer, it is reported on stderr and in the exit status.
+void Vel::saveAtClose() {
+    if (saveAbandoned) return;
+    for (;;) {
+        recordSaved = saveRecord(svc.settings, mod.playernumber, player);
+        if (recordSaved) {
+            endStatus = 0;
+            return;
+        }
+        const QString where = svc.settings.location(playerApp);
+        const QString why = svc.settings.problem(playerApp);
+        endStatus = 1;
+        if (closeCause == CloseCause::Player) {
+            retryBoxOpen = true;
+            const bool again = svc.dialogs.askRetry(
+                this, "Velora",
+                QStringLiteral(
+                    "The player record could not be saved to\n%1\n\nReason: %2.\n\nTry again, or quit "
+                    "without saving: the play since the game started is then lost.")
+                    .arg(where, why.isEmpty() ? QStringLiteral("unknown") : why),
+                QStringLiteral("Quit without saving"));
+            retryBoxOpen = false;
+            if (again) continue;
+            if (closeCause == CloseCause::Player) {
+                saveAbandoned = true;
+                return;
+            }
+        }
+        std::fprintf(stderr, "velora: the player record could not be saved to %s: %s\n", qPrintable(where),
+                     qPrintable(why.isEmpty() ? QStringLiteral("unknown reason") : why));
+        return;
+    }
 }
 
 void Vel::Form_QueryUnload() {
@@ -59,10 +106,16 @@ void Vel::Form_QueryUnload() {
     closing = true;
     exitUnloading = false;
     shutDownSteps();
+    // A clean end: the record holds the session, or the player chose to let it go. Otherwise the recovery
+    // copy stays for the next start.
+    if (recordSaved || saveAbandoned) {
+        recoveryOn = false;
+        svc.settings.removeRecovery();
+    }
     unloaded = true;
     hide();
     emit programEnded();
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(endStatus);
 }
 
 void Vel::mnuexit_Click() {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
+
 namespace velora {
 
 bool Vel::IsScreenFontSmall() {
@@ -37,12 +39,31 @@ bool Vel::Form_Load() {
         svc.dialogs.information(nullptr, "               LARGE FONTS BEING USED !!!", largeFontsText());
         return false;
     }
+    // One running copy per record store: a second one changes nothing and ends.
+    if (svc.settings.claim(playerApp) == SettingsStore::Claim::Busy) {
+        endStatus = 1;
+        svc.dialogs.information(nullptr, "Velora",
+                                QStringLiteral("Velora is already running for this user.\n\nThis copy ends "
+                                               "without changing the player records in\n%1")
+                                    .arg(svc.settings.location(playerApp)));
+        return false;
+    }
+    if (startAbandoned) return false;
+    started = true;
+    QStringList notices;
+    if (!svc.settings.readable(playerApp))
+        notices << QStringLiteral(
+                       "The player records in\n%1\ncould not be read (%2).\n\nThe game starts with "
+                       "empty records.")
+                       .arg(svc.settings.location(playerApp), svc.settings.problem(playerApp));
+    restoreRecovery(notices);
     move(0, 0);
     show();
     sounds.load();
     mod.playernumber = "1";
     player.machinepay = 5;
     loadRecord(svc.settings, mod.playernumber, player);
+    recoveryOn = true;
     ledger.rebase();
     setWindowTitle("Current Player       " + player.currentplayer);
     refreshCreditMeters();
@@ -61,7 +82,49 @@ bool Vel::Form_Load() {
     // The client area keeps its fixed width; the window stands at the left edge.
     move(0, y());
     buttons.play[1]->setFocus();
+    for (const QString& text : std::as_const(notices)) {
+        if (unloaded) break;
+        svc.dialogs.information(this, "Velora", text);
+    }
     return true;
+}
+
+// A recovery copy left behind means the last run did not end cleanly: its values are newer than the record's.
+void Vel::restoreRecovery(QStringList& notices) {
+    const SettingsStore::Recovery found = svc.settings.readRecovery();
+    if (found.state == SettingsStore::Recovery::State::Unreadable) {
+        notices << QStringLiteral(
+                       "The recovery file\n%1\ncould not be read (%2).\n\nThe stored records are used.")
+                       .arg(svc.settings.recoveryLocation(), found.problem);
+        return;
+    }
+    if (found.state != SettingsStore::Recovery::State::Found) return;
+    const QString seat = found.values.value("seat");
+    const int n = seat.toInt();
+    if (n < 1 || n > 6 || QString::number(n) != seat) return;
+    for (const QString& key : recordKeys())
+        if (found.values.contains(key))
+            svc.settings.write(playerApp, seatSection(seat), key, found.values[key]);
+    // Not saved now is not lost: the store keeps the values for the save at the close, and the copy stays
+    // until a clean end.
+    svc.settings.flush(playerApp);
+    notices << QStringLiteral("The last session ended without closing the game.\n\nIts credit has been "
+                              "restored: %1.")
+                   .arg(dollarForm(found.values.value("bank").toInt()));
+}
+
+void Vel::writeRecovery() {
+    if (!recoveryOn) return;
+    QMap<QString, QString> values;
+    for (const auto& [key, value] : storedForm(ledger.settledRecord()))
+        values.insert(key, value);
+    values.insert("seat", mod.playernumber);
+    if (!svc.settings.writeRecovery(values) && !recoveryFailureTold) {
+        recoveryFailureTold = true;
+        std::fprintf(stderr, "velora: the recovery file %s could not be written: %s\n",
+                     qPrintable(svc.settings.recoveryLocation()),
+                     qPrintable(svc.settings.problem("velplay-recovery")));
+    }
 }
 
 void Vel::refreshCreditMeters() {

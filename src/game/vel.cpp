@@ -43,11 +43,18 @@ bool GatedDialogs::askYesNo(QWidget* parent, const QString& title, const QString
     return inner.askYesNo(parent, title, text);
 }
 
+bool GatedDialogs::askRetry(QWidget* parent, const QString& title, const QString& text,
+                            const QString& otherChoice) {
+    BoxOpen counted(open);
+    return inner.askRetry(parent, title, text, otherChoice);
+}
+
 Vel::Vel(const Services& services, QWidget* parent)
     : QMainWindow(parent), sounds(services.sound), boxes(services.dialogs),
       svc(withDialogs(services, boxes)) {
     buildLayout();
     connectHandlers();
+    ledger.onSettled = [this] { writeRecovery(); };
     qApp->installEventFilter(this);
 }
 

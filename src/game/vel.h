@@ -93,8 +93,8 @@ struct GamblePanel {
     VImage* gamblelose = nullptr;
 };
 
-// A timer of the game window. Its run changes at every start and stop, so a tick that yields can tell afterwards
-// whether its timer was stopped meanwhile (also when it was started again since), and end there.
+// A timer of the game window. Its run changes at every start and stop, so a tick that yields can tell
+// afterwards whether its timer was stopped meanwhile (also when it was started again since), and end there.
 class GameTimer : public QTimer {
   public:
     void start() {
@@ -137,6 +137,9 @@ class GatedDialogs : public Dialogs {
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void plain(QWidget* parent, const QString& title, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
+    bool askRetry(QWidget* parent, const QString& title, const QString& text,
+                  const QString& otherChoice) override;
+    void dismiss() override { inner.dismiss(); }
     int open = 0;
 
   private:
@@ -163,9 +166,15 @@ class Vel : public QMainWindow {
     void mnuexit_Click();
     bool shutDownStarted() const { return closing; }
     bool isUnloaded() const { return unloaded; }
-    // A close request (the close box, a signal, the end of the session): closes now, or once the running spin
-    // or card bet has booked its result.
-    void requestClose();
+    // Who asked for a close: the player (the close box), or an end nobody can answer a box at (a signal, the
+    // end of the desktop session).
+    enum class CloseCause { Player, Unattended };
+    // A close request: closes now, or once the running spin or card bet has booked its result. Before
+    // start-up has got past its checks, it ends the program without any closing step.
+    void requestClose(CloseCause cause = CloseCause::Player);
+    // The program's exit status: not 0 when the record could not be saved at the end, or this copy was
+    // refused.
+    int exitStatus() const { return endStatus; }
 
     // Credit
     void COINSIN_Click();
@@ -307,6 +316,10 @@ class Vel : public QMainWindow {
     void connectHandlers();
     void shutDownSteps();
     void settleOpenAmounts();
+    void saveAtClose();
+    // The recovery copy of the seat's values: restored at start-up, written after every settled movement.
+    void restoreRecovery(QStringList& notices);
+    void writeRecovery();
 
   public:
     // Ends a spin's or a card bet's extent: a close that arrived meanwhile takes effect now.
@@ -320,6 +333,15 @@ class Vel : public QMainWindow {
     PendingClose closePending = PendingClose::None;
     bool exitUnloading = false;
     bool unloaded = false;
+    bool started = false;        // start-up got past its checks: a close now runs the closing steps
+    bool startAbandoned = false; // a close came before that: the program ends without them
+    CloseCause closeCause = CloseCause::Player;
+    bool retryBoxOpen = false;
+    bool saveAbandoned = false; // the player chose to quit without saving
+    bool recordSaved = false;   // the last save at the close succeeded
+    bool recoveryOn = false;    // the recovery copy is kept from start-up's load to the clean end
+    bool recoveryFailureTold = false;
+    int endStatus = 0;
 };
 
 } // namespace velora

@@ -1,16 +1,31 @@
 #include "platform/realservices.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QMessageBox>
-#include <QPointer>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velora {
 
@@ -52,42 +67,285 @@ double SystemRandom::fraction() {
 IniSettings::IniSettings(QString organization, QString folder)
     : org(std::move(organization)), folder(std::move(folder)) {}
 
-IniSettings::~IniSettings() {
-    for (QSettings* s : stores) {
-        s->sync();
-        delete s;
-    }
+// Nothing is written here: what the game wants stored it flushes itself, and a write that failed must not be
+// tried again where nobody can be told.
+IniSettings::~IniSettings() = default;
+
+namespace {
+
+enum class Kind { Missing, Regular, Other };
+
+Kind kindOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? Kind::Missing : Kind::Other;
+    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
 }
 
-QSettings& IniSettings::store(const QString& app) {
-    auto it = stores.find(app);
-    if (it == stores.end()) {
-        auto* s = folder.isEmpty() ? new QSettings(QSettings::IniFormat, QSettings::UserScope, org, app)
-                                   : new QSettings(folder + "/" + org + "/" + app + ".ini", QSettings::IniFormat);
-        s->setFallbacksEnabled(false);
-        it = stores.insert(app, s);
+// Write permission as the player set it: also the superuser, who may write anywhere, keeps off a file or
+// folder that has no write permission at all.
+bool writable(const QString& path) {
+    struct stat st {};
+    const QByteArray p = QFile::encodeName(path);
+    return ::stat(p.constData(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) &&
+           ::access(p.constData(), W_OK) == 0;
+}
+
+QString kindProblem(const QString& path) {
+    return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
+}
+
+// The record's lock as the INI settings of the toolkit take it: the lock file's name, beside the file.
+QString writeLockOf(const QString& path) {
+    return path + QStringLiteral(".lock");
+}
+
+} // namespace
+
+QString IniSettings::folderPath() const {
+    if (!folder.isEmpty()) return folder + "/" + org;
+    // Where the toolkit's INI settings of the user lie, found without opening any file there.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" + org;
+}
+
+IniSettings::File& IniSettings::file(const QString& app) {
+    auto it = files.find(app);
+    if (it != files.end()) return it->second;
+    File& f = files[app];
+    f.path = folderPath() + "/" + app + ".ini";
+    switch (kindOf(f.path)) {
+    case Kind::Missing:
+        break;
+    case Kind::Other:
+        // A pipe, a folder or a device: opening it could wait for ever, so it is never opened.
+        f.unreadable = kindProblem(f.path);
+        break;
+    case Kind::Regular:
+        if (!QFileInfo(f.path).isReadable())
+            f.unreadable = QStringLiteral("it cannot be read (permission denied)");
+        break;
     }
-    return **it;
+    if (f.unreadable.isEmpty()) {
+        f.view = std::make_unique<QSettings>(f.path, QSettings::IniFormat);
+        f.view->setFallbacksEnabled(false);
+    }
+    return f;
 }
 
 QString IniSettings::read(const QString& app, const QString& section, const QString& key) {
-    QSettings& s = store(app);
-    const QVariant v = s.value(section + "/" + key);
+    File& f = file(app);
+    const QString path = section + "/" + key;
+    if (auto w = f.written.constFind(path); w != f.written.cend()) return *w;
+    if (!f.view) return {};
+    const QVariant v = f.view->value(path);
     return v.typeId() == QMetaType::QString || v.canConvert<QString>() ? v.toString() : QString();
 }
 
 bool IniSettings::write(const QString& app, const QString& section, const QString& key,
                         const QString& value) {
-    QSettings& s = store(app);
-    if (!s.isWritable()) return false;
-    s.setValue(section + "/" + key, value);
+    file(app).written.insert(section + "/" + key, value);
     return true;
 }
 
 bool IniSettings::flush(const QString& app) {
-    QSettings& s = store(app);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    File& f = file(app);
+    if (!f.unreadable.isEmpty()) {
+        // What could not be read is never replaced: it may hold other seats' records.
+        f.problem = f.unreadable;
+        return false;
+    }
+    QList<QPair<QString, QVariant>> values;
+    if (f.view)
+        for (const QString& k : f.view->allKeys())
+            if (!k.isEmpty() && !f.written.contains(k)) values.append({k, f.view->value(k)});
+    for (auto it = f.written.cbegin(); it != f.written.cend(); ++it)
+        values.append({it.key(), it.value()});
+    f.problem.clear();
+    return replace(f.path, values, f.problem);
+}
+
+bool IniSettings::replace(const QString& path, const QList<QPair<QString, QVariant>>& values, QString& why) {
+    const QString dir = QFileInfo(path).path();
+    const QString shownDir = QDir::toNativeSeparators(dir);
+    if (claimed && !claimProblem.isEmpty()) {
+        why = claimProblem;
+        return false;
+    }
+    if (!QDir().mkpath(dir)) {
+        why = QStringLiteral("the folder %1 cannot be created").arg(shownDir);
+        return false;
+    }
+    switch (kindOf(path)) {
+    case Kind::Other:
+        why = kindProblem(path);
+        return false;
+    case Kind::Regular:
+        if (!writable(path)) {
+            why = QStringLiteral("the file is read-only");
+            return false;
+        }
+        break;
+    case Kind::Missing:
+        break;
+    }
+    if (!writable(dir)) {
+        why = QStringLiteral("the folder %1 cannot be written").arg(shownDir);
+        return false;
+    }
+    // Other programs that write the file take this lock; its wait is bounded, and a lock that is not a file
+    // can never be taken.
+    const QString lockPath = writeLockOf(path);
+    if (kindOf(lockPath) == Kind::Other) {
+        why = kindProblem(lockPath);
+        return false;
+    }
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(lockWaitMs)) {
+        why = lock.error() == QLockFile::LockFailedError
+                  ? QStringLiteral("its lock %1 is held by another program")
+                        .arg(QDir::toNativeSeparators(lockPath))
+                  : QStringLiteral("the folder %1 cannot be written").arg(shownDir);
+        return false;
+    }
+    QTemporaryFile fresh(path + QStringLiteral(".XXXXXX"));
+    if (!fresh.open()) {
+        why = QStringLiteral("the folder %1 cannot be written").arg(shownDir);
+        return false;
+    }
+    fresh.close();
+    bool written = false;
+    {
+        // A store of its own for the new file, so its status tells of this write alone.
+        QSettings out(fresh.fileName(), QSettings::IniFormat);
+        out.setFallbacksEnabled(false);
+        for (const auto& [k, v] : values)
+            out.setValue(k, v);
+        out.sync();
+        written = out.status() == QSettings::NoError;
+    }
+    if (!written) {
+        const qint64 free = QStorageInfo(dir).bytesAvailable();
+        why = free >= 0 && free < 65536 ? QStringLiteral("the disk is full")
+                                        : QStringLiteral("the file could not be written");
+        return false;
+    }
+    if (::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    fresh.setAutoRemove(false);
+    return true;
+}
+
+SettingsStore::Claim IniSettings::claim(const QString& app) {
+    claimed = true;
+    const QString dir = folderPath();
+    const QString lockPath = dir + "/" + app + ".lock";
+    const QString shownLock = QDir::toNativeSeparators(lockPath);
+    if (!QDir().mkpath(dir)) {
+        claimProblem = QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(dir));
+        return Claim::Unavailable;
+    }
+    if (kindOf(lockPath) == Kind::Other) {
+        claimProblem = kindProblem(lockPath);
+        return Claim::Unavailable;
+    }
+    runLock = std::make_unique<QLockFile>(lockPath);
+    // Held for the whole run, however long: only a holder that is gone makes it stale, never its age.
+    runLock->setStaleLockTime(0);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (runLock->tryLock(0)) {
+            claimProblem.clear();
+            return Claim::Taken;
+        }
+        if (runLock->error() != QLockFile::LockFailedError) {
+            claimProblem = QStringLiteral("the lock %1 cannot be made").arg(shownLock);
+            return Claim::Unavailable;
+        }
+        qint64 pid = 0;
+        QString host, holder;
+        if (runLock->getLockInfo(&pid, &host, &holder)) {
+            claimProblem = QStringLiteral("another copy of the game holds %1").arg(shownLock);
+            return Claim::Busy;
+        }
+        // A lock whose holder cannot be read: a copy that is just writing it, or what a crash left half
+        // written. Only the second grows old.
+        const qint64 age = QFileInfo(lockPath).lastModified().msecsTo(QDateTime::currentDateTime());
+        if (age > 2000) {
+            QFile::remove(lockPath);
+        } else if (waited.elapsed() > 3000) {
+            claimProblem = QStringLiteral("the lock %1 cannot be read").arg(shownLock);
+            return Claim::Unavailable;
+        }
+        QThread::msleep(20);
+        if (waited.elapsed() > 6000) {
+            claimProblem = QStringLiteral("the lock %1 cannot be taken").arg(shownLock);
+            return Claim::Unavailable;
+        }
+    }
+}
+
+bool IniSettings::readable(const QString& app) {
+    return file(app).unreadable.isEmpty();
+}
+
+QString IniSettings::problem(const QString& app) {
+    File& f = file(app);
+    return f.problem.isEmpty() ? f.unreadable : f.problem;
+}
+
+QString IniSettings::location(const QString& app) {
+    return QDir::toNativeSeparators(folderPath() + "/" + app + ".ini");
+}
+
+QString IniSettings::recoveryLocation() {
+    return location(recoveryApp);
+}
+
+bool IniSettings::writeRecovery(const QMap<QString, QString>& values) {
+    QList<QPair<QString, QVariant>> list;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        list.append({QStringLiteral("recovery/") + it.key(), it.value()});
+    File& f = file(recoveryApp);
+    f.problem.clear();
+    return replace(f.path, list, f.problem);
+}
+
+SettingsStore::Recovery IniSettings::readRecovery() {
+    Recovery r;
+    File& f = file(recoveryApp);
+    if (!f.unreadable.isEmpty()) {
+        r.state = Recovery::State::Unreadable;
+        r.problem = f.unreadable;
+        return r;
+    }
+    if (!f.view || !QFileInfo::exists(f.path)) return r;
+    f.view->beginGroup(QStringLiteral("recovery"));
+    for (const QString& k : f.view->childKeys())
+        r.values.insert(k, f.view->value(k).toString());
+    f.view->endGroup();
+    r.state = Recovery::State::Found;
+    return r;
+}
+
+bool IniSettings::removeRecovery() {
+    File& f = file(recoveryApp);
+    switch (kindOf(f.path)) {
+    case Kind::Missing:
+        return true;
+    case Kind::Other:
+        f.problem = kindProblem(f.path);
+        return false;
+    case Kind::Regular:
+        break;
+    }
+    if (!QFile::remove(f.path)) {
+        f.problem = QStringLiteral("it cannot be removed");
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -109,6 +367,25 @@ void BoxDialogs::information(QWidget* parent, const QString& title, const QStrin
 
 void BoxDialogs::plain(QWidget* parent, const QString& title, const QString& text) {
     runBox(QMessageBox::NoIcon, parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+bool BoxDialogs::askRetry(QWidget* parent, const QString& title, const QString& text,
+                          const QString& otherChoice) {
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    QPushButton* retry = box->addButton(QMessageBox::Retry);
+    QPushButton* other = box->addButton(otherChoice, QMessageBox::RejectRole);
+    box->setDefaultButton(retry);
+    box->setEscapeButton(other);
+    retryBox = box;
+    box->exec();
+    const bool again = box && box->clickedButton() == retry;
+    delete box.data();
+    return again;
+}
+
+void BoxDialogs::dismiss() {
+    if (retryBox) retryBox->reject();
 }
 
 bool BoxDialogs::askYesNo(QWidget* parent, const QString& title, const QString& text) {

@@ -5,10 +5,18 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QVariant>
+
+#include <map>
 
 #include <memory>
 #include <random>
 
+class QLockFile;
+class QMessageBox;
 class QSettings;
 
 namespace velora {
@@ -35,6 +43,11 @@ class SystemRandom : public RandomSource {
 };
 
 // INI files per application under the user's configuration folder; fallbacks off.
+//
+// A file is read once, when its application is first used, and only when it is a regular file; writes are
+// kept in memory until flush(), which replaces the whole file at once (a new file renamed over the old one).
+// While the run is claimed, a lock file beside the record (`<app>.lock`) tells other copies that this one
+// runs.
 class IniSettings : public SettingsStore {
   public:
     // The files lie in the user's configuration folder, or in `folder` when one is given.
@@ -43,12 +56,39 @@ class IniSettings : public SettingsStore {
     QString read(const QString& app, const QString& section, const QString& key) override;
     bool write(const QString& app, const QString& section, const QString& key, const QString& value) override;
     bool flush(const QString& app) override;
+    Claim claim(const QString& app) override;
+    bool readable(const QString& app) override;
+    QString problem(const QString& app) override;
+    QString location(const QString& app) override;
+    bool writeRecovery(const QMap<QString, QString>& values) override;
+    Recovery readRecovery() override;
+    bool removeRecovery() override;
+    QString recoveryLocation() override;
+
+    // How long a write waits for the lock of a file another program holds.
+    int lockWaitMs = 3000;
+    // The recovery copy's application name; its file lies beside the record's.
+    static inline const QString recoveryApp = QStringLiteral("velplay-recovery");
 
   private:
-    QSettings& store(const QString& app);
+    struct File {
+        QString path;
+        std::unique_ptr<QSettings> view; // what the file held when it was read; none when it could not be
+        QHash<QString, QString> written; // "section/key" -> text, newer than the view
+        QString unreadable;              // why it could not be read
+        QString problem;                 // why the last write failed
+    };
+    File& file(const QString& app);
+    QString folderPath() const;
+    // Replaces `path` with the given values; false with `why` set when it could not be done.
+    bool replace(const QString& path, const QList<QPair<QString, QVariant>>& values, QString& why);
+
     QString org;
     QString folder;
-    QHash<QString, QSettings*> stores;
+    std::map<QString, File> files;
+    std::unique_ptr<QLockFile> runLock;
+    bool claimed = false; // claim() was asked
+    QString claimProblem; // why the run could not be claimed; empty when it was
 };
 
 class BoxDialogs : public Dialogs {
@@ -56,6 +96,12 @@ class BoxDialogs : public Dialogs {
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void plain(QWidget* parent, const QString& title, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
+    bool askRetry(QWidget* parent, const QString& title, const QString& text,
+                  const QString& otherChoice) override;
+    void dismiss() override;
+
+  private:
+    QPointer<QMessageBox> retryBox;
 };
 
 // Screen density from the primary screen; display modes through XRandR where an X server offers it.

@@ -3,6 +3,7 @@
 // tests can put fakes in their place. The game window receives them all in one Services struct.
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QUrl>
 #include <QtGlobal>
@@ -46,14 +47,53 @@ class SoundOut {
 };
 
 // Per-user settings store: application / section / key -> text. A missing key reads as empty text.
+//
+// Only one running copy of the game may use a store: claim() takes it for the whole run, and a store this
+// copy could not take is never written. No read or write can block for long: only regular files are read or
+// replaced, and every lock wait is bounded.
 class SettingsStore {
   public:
     virtual ~SettingsStore() = default;
     virtual QString read(const QString& app, const QString& section, const QString& key) = 0;
     virtual bool write(const QString& app, const QString& section, const QString& key,
                        const QString& value) = 0;
-    // Makes what was written durable; false when it could not be stored.
+    // Makes what was written durable; false when it could not be stored (problem() says why).
     virtual bool flush(const QString& app) = 0;
+
+    enum class Claim {
+        Taken,      // this copy holds the store until it ends
+        Busy,       // another running copy holds it
+        Unavailable // no lock can be made there; nothing will be written
+    };
+    // Takes the store beside `app`'s file for this run.
+    virtual Claim claim(const QString& app) {
+        (void)app;
+        return Claim::Taken;
+    }
+    // False when `app`'s stored file could not be read; it then reads as empty.
+    virtual bool readable(const QString& app) {
+        (void)app;
+        return true;
+    }
+    // Why the last read or write of `app` went wrong, in words for the player; empty when nothing did.
+    virtual QString problem(const QString& app) {
+        (void)app;
+        return {};
+    }
+    // Where `app`'s values are kept, for messages.
+    virtual QString location(const QString& app) { return app; }
+
+    // The recovery copy of the current seat, kept beside the record while the game runs. Writing it replaces
+    // the whole copy at once.
+    struct Recovery {
+        enum class State { None, Found, Unreadable } state = State::None;
+        QMap<QString, QString> values;
+        QString problem;
+    };
+    virtual bool writeRecovery(const QMap<QString, QString>& values) = 0;
+    virtual Recovery readRecovery() = 0;
+    virtual bool removeRecovery() = 0;
+    virtual QString recoveryLocation() { return QStringLiteral("recovery"); }
 };
 
 // Message boxes for the player. All are modal and return when closed.
@@ -64,6 +104,11 @@ class Dialogs {
     virtual void plain(QWidget* parent, const QString& title, const QString& text) = 0;       // OK, no icon
     virtual bool askYesNo(QWidget* parent, const QString& title,
                           const QString& text) = 0; // stop icon, No default
+    // A failure the player can try again: true for "Retry", false for the other choice (also Escape).
+    virtual bool askRetry(QWidget* parent, const QString& title, const QString& text,
+                          const QString& otherChoice) = 0;
+    // Closes an open askRetry box as if its other choice was taken (an end nobody can answer a box at).
+    virtual void dismiss() {}
 };
 
 // The screen: its density, and switching the display mode of the primary display.

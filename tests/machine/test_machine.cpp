@@ -25,6 +25,13 @@ class TestMachine : public QObject {
     void closeRequestWhileClosingHasNoEffect();
     void closeDuringSpinWaitsForItsEnd();
     void failedSaveStillEnds();
+    void failedSaveAtClose_data();
+    void failedSaveAtClose();
+    void closeBeforeStartUpWritesNothing_data();
+    void closeBeforeStartUpWritesNothing();
+    void recoveryFollowsSettledMoney();
+    void recoveryRestoredAtStart();
+    void unreadableRecordIsToldOnce();
     void coins();
     void banknoteLimit_data();
     void banknoteLimit();
@@ -205,6 +212,165 @@ void TestMachine::failedSaveStillEnds() {
     v.close();
     QCOMPARE(ended.size(), 1);
     QCOMPARE(f.fakes.settings.writes.size(), 11); // every key was still tried
+}
+
+void TestMachine::failedSaveAtClose_data() {
+    QTest::addColumn<QString>("how");         // close, exit, signal
+    QTest::addColumn<QList<bool>>("answers"); // the player's answers: retry (true) or quit
+    QTest::addColumn<bool>("signalInBox");    // a signal arrives while the box is open
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("recoveryKept");
+    QTest::newRow("close box, quit without saving")
+        << "close" << QList<bool>{} << false << 1 << false << false;
+    QTest::newRow("close box, retry succeeds") << "close" << QList<bool>{true} << false << 1 << true << false;
+    QTest::newRow("close box, retry fails, then quit")
+        << "close" << QList<bool>{true, false} << false << 2 << false << false;
+    QTest::newRow("exit, quit without saving asks once")
+        << "exit" << QList<bool>{} << false << 1 << false << false;
+    QTest::newRow("exit, retry succeeds") << "exit" << QList<bool>{true} << false << 1 << true << false;
+    QTest::newRow("a signal: no box") << "signal" << QList<bool>{} << false << 0 << false << true;
+    QTest::newRow("a signal while the box is open") << "close" << QList<bool>{} << true << 1 << false << true;
+}
+
+void TestMachine::failedSaveAtClose() {
+    QFETCH(QString, how);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, signalInBox);
+    QFETCH(int, boxes);
+    QFETCH(bool, saved);
+    QFETCH(bool, recoveryKept);
+    GameFixture f;
+    Vel& v = f.start({{"bank", "300"}});
+    v.COINSIN_Click();
+    f.fakes.settings.failFlush = true;
+    f.fakes.settings.failReason = "the disk is full";
+    for (bool a : answers)
+        f.fakes.dialogs.retryAnswers.push_back(a);
+    // The disk has room again once the player has retried as often as the row says.
+    const int retriesToSucceed = saved ? int(answers.size()) : -1;
+    int asked = 0;
+    f.fakes.dialogs.onBox = [&](const RecordingDialogs::Box&) {
+        if (++asked == retriesToSucceed) f.fakes.settings.failFlush = false;
+        if (signalInBox) v.requestClose(Vel::CloseCause::Unattended);
+    };
+    QSignalSpy ended(&v, &Vel::programEnded);
+    if (how == "close")
+        v.close();
+    else if (how == "exit")
+        v.menus.mnuexit->trigger();
+    else
+        v.requestClose(Vel::CloseCause::Unattended);
+
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(f.fakes.dialogs.boxes.size(), boxes);
+    for (const auto& box : std::as_const(f.fakes.dialogs.boxes)) {
+        QCOMPARE(box.kind, QString("retry"));
+        QVERIFY(box.text.contains("/store/velplay.ini"));
+        QVERIFY(box.text.contains("the disk is full"));
+    }
+    if (boxes) QCOMPARE(f.fakes.dialogs.lastOtherChoice, QString("Quit without saving"));
+    QCOMPARE(f.fakes.dialogs.dismissals, signalInBox ? 1 : 0);
+    QCOMPARE(v.exitStatus(), saved ? 0 : 1);
+    if (saved) QCOMPARE(f.stored("bank"), QString("320"));
+    QCOMPARE(f.fakes.settings.recoveryRemovals, recoveryKept ? 0 : 1);
+    if (recoveryKept) QCOMPARE(f.fakes.settings.recovery.value("bank"), QString("320"));
+    QCOMPARE(f.fakes.display.modes.size(), how == "exit" ? 2 : 1); // the other closing steps still run
+}
+
+void TestMachine::closeBeforeStartUpWritesNothing_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("during the large-fonts warning") << 120 << false;
+    QTest::newRow("during the already-running notice") << 96 << true;
+}
+
+void TestMachine::closeBeforeStartUpWritesNothing() {
+    QFETCH(int, dpi);
+    QFETCH(bool, busy);
+    GameFixture f;
+    f.fakes.display.dpi = dpi;
+    if (busy) f.fakes.settings.claimResult = SettingsStore::Claim::Busy;
+    Vel& v = f.build();
+    QSignalSpy ended(&v, &Vel::programEnded);
+    f.fakes.dialogs.onBox = [&](const RecordingDialogs::Box&) {
+        v.requestClose(Vel::CloseCause::Unattended);
+    };
+    QVERIFY(!v.Form_Load());
+    QCOMPARE(f.fakes.dialogs.boxes.size(), 1);
+    if (busy) QVERIFY(f.fakes.dialogs.boxes[0].text.contains("already running for this user"));
+    QCOMPARE(ended.size(), 0); // no closing step ran
+    QVERIFY(!v.isVisible());
+    QVERIFY(f.fakes.settings.writes.isEmpty());
+    QCOMPARE(f.fakes.settings.flushes, 0);
+    QCOMPARE(f.fakes.settings.recoveryWrites, 0);
+    QCOMPARE(f.fakes.settings.recoveryRemovals, 0);
+    QVERIFY(f.fakes.sound.played.isEmpty());
+    QVERIFY(f.fakes.display.modes.isEmpty());
+    QCOMPARE(v.exitStatus(), busy ? 1 : 0);
+}
+
+void TestMachine::recoveryFollowsSettledMoney() {
+    GameFixture f;
+    Vel& v = f.start({{"bank", "1000"}, {"currentplayer", "Ann"}});
+    const auto& copy = f.fakes.settings.recovery;
+    QCOMPARE(copy.value("seat"), QString("1"));
+    QCOMPARE(copy.value("bank"), QString("1000"));
+    QCOMPARE(copy.value("currentplayer"), QString("Ann"));
+    v.COINSIN_Click();
+    QCOMPARE(copy.value("bank"), QString("1020"));
+    QCOMPARE(copy.value("amountinvested"), QString("20"));
+    // A spin in progress is not yet settled: the copy keeps the credit from before it.
+    const int before = f.fakes.settings.recoveryWrites;
+    QVERIFY(v.ledger.bookPaidSpin(25, 40, false));
+    QCOMPARE(f.fakes.settings.recoveryWrites, before);
+    v.ledger.creditSpinWin();
+    QCOMPARE(copy.value("bank"), QString("1035"));
+    QCOMPARE(copy.value("wager"), QString("25"));
+    // An open gamble is held as a close would settle it: the amount at risk is the player's.
+    QVERIFY(v.ledger.openGamble(40));
+    QCOMPARE(v.player.bank, qint32(995));
+    QCOMPARE(copy.value("bank"), QString("1035"));
+    QVERIFY(v.ledger.raiseRisk(2));
+    QCOMPARE(copy.value("bank"), QString("1075"));
+    QCOMPARE(copy.value("total"), QString("80"));
+    v.ledger.loseRisk();
+    QCOMPARE(copy.value("bank"), QString("995"));
+    v.close();
+    QCOMPARE(f.fakes.settings.recoveryRemovals, 1);
+    QVERIFY(copy.isEmpty());
+}
+
+void TestMachine::recoveryRestoredAtStart() {
+    GameFixture f;
+    f.fakes.settings.recovery = {
+        {"seat", "1"}, {"bank", "700"}, {"amountinvested", "700"}, {"games", "3"}, {"currentplayer", "Ann"}};
+    Vel& v = f.start({{"bank", "100"}, {"amountinvested", "100"}, {"soundonoff", "-1"}});
+    QCOMPARE(v.player.bank, qint32(700));
+    QCOMPARE(v.player.games, qint32(3));
+    QCOMPARE(v.player.soundonoff, qint16(-1)); // keys the copy does not hold stay as stored
+    QCOMPARE(f.stored("bank"), QString("700"));
+    QCOMPARE(v.windowTitle(), QString("Current Player       Ann"));
+    QCOMPARE(v.meters.PANELBANK->caption(), QString("700"));
+    QCOMPARE(f.fakes.dialogs.boxes.size(), 1);
+    QVERIFY(f.fakes.dialogs.boxes[0].text.contains("credit has been restored"));
+    QVERIFY(f.fakes.dialogs.boxes[0].text.contains("$ 7"));
+    v.COINSIN_Click();
+    QCOMPARE(f.fakes.dialogs.boxes.size(), 1); // told once
+}
+
+void TestMachine::unreadableRecordIsToldOnce() {
+    GameFixture f;
+    f.fakes.settings.unreadable.insert("velplay");
+    f.fakes.settings.failFlush = true;
+    f.fakes.settings.failReason = "/store/velplay.ini is not a regular file";
+    Vel& v = f.start();
+    QCOMPARE(v.player.bank, qint32(0));
+    QCOMPARE(f.fakes.dialogs.boxes.size(), 1);
+    QVERIFY(f.fakes.dialogs.boxes[0].text.contains("/store/velplay.ini"));
+    QVERIFY(f.fakes.dialogs.boxes[0].text.contains("could not be read"));
+    v.COINSIN_Click();
+    QCOMPARE(f.fakes.dialogs.boxes.size(), 1);
 }
 
 void TestMachine::coins() {

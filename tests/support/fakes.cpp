@@ -50,6 +50,29 @@ bool MemorySettings::write(const QString& app, const QString& section, const QSt
     return true;
 }
 
+SettingsStore::Recovery MemorySettings::readRecovery() {
+    Recovery r;
+    if (recoveryUnreadable) {
+        r.state = Recovery::State::Unreadable;
+        r.problem = "it is not a regular file";
+    } else if (!recovery.isEmpty()) {
+        r.state = Recovery::State::Found;
+        r.values = recovery;
+    }
+    return r;
+}
+
+bool RecordingDialogs::askRetry(QWidget*, const QString& title, const QString& text,
+                                const QString& otherChoice) {
+    boxes.append({"retry", title, text});
+    lastOtherChoice = otherChoice;
+    if (onBox) onBox(boxes.last());
+    if (retryAnswers.empty()) return false;
+    const bool a = retryAnswers.front();
+    retryAnswers.pop_front();
+    return a;
+}
+
 void RecordingDialogs::information(QWidget*, const QString& title, const QString& text) {
     boxes.append({"information", title, text});
     if (onBox) onBox(boxes.last());

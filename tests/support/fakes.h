@@ -61,7 +61,26 @@ class MemorySettings : public SettingsStore {
   public:
     QString read(const QString& app, const QString& section, const QString& key) override;
     bool write(const QString& app, const QString& section, const QString& key, const QString& value) override;
-    bool flush(const QString&) override { return !failFlush; }
+    bool flush(const QString&) override {
+        ++flushes;
+        return !failFlush;
+    }
+    Claim claim(const QString&) override { return claimResult; }
+    bool readable(const QString& app) override { return !unreadable.contains(app); }
+    QString problem(const QString&) override { return failFlush ? failReason : QString(); }
+    QString location(const QString& app) override { return "/store/" + app + ".ini"; }
+    bool writeRecovery(const QMap<QString, QString>& values) override {
+        ++recoveryWrites;
+        if (failRecovery) return false;
+        recovery = values;
+        return true;
+    }
+    Recovery readRecovery() override;
+    bool removeRecovery() override {
+        recovery.clear();
+        ++recoveryRemovals;
+        return true;
+    }
     static QString path(const QString& app, const QString& section, const QString& key) {
         return app + "/" + section + "/" + key;
     }
@@ -69,6 +88,16 @@ class MemorySettings : public SettingsStore {
     QSet<QString> refused; // paths whose write fails
     QStringList writes;    // paths in write order
     bool failFlush = false;
+    QString failReason = "the disk is full";
+    int flushes = 0;
+    Claim claimResult = Claim::Taken;
+    QSet<QString> unreadable; // applications whose file could not be read
+    // The recovery copy: empty when there is none.
+    QMap<QString, QString> recovery;
+    bool recoveryUnreadable = false;
+    bool failRecovery = false;
+    int recoveryWrites = 0;
+    int recoveryRemovals = 0;
 };
 
 class RecordingDialogs : public Dialogs {
@@ -79,8 +108,13 @@ class RecordingDialogs : public Dialogs {
     void information(QWidget*, const QString& title, const QString& text) override;
     void plain(QWidget*, const QString& title, const QString& text) override;
     bool askYesNo(QWidget*, const QString& title, const QString& text) override;
+    bool askRetry(QWidget*, const QString& title, const QString& text, const QString& otherChoice) override;
+    void dismiss() override { ++dismissals; }
     QList<Box> boxes;
-    std::deque<bool> answers; // for askYesNo; No when empty
+    std::deque<bool> answers;      // for askYesNo; No when empty
+    std::deque<bool> retryAnswers; // for askRetry; the other choice when empty
+    int dismissals = 0;
+    QString lastOtherChoice;
     std::function<void(const Box&)> onBox;
 };
 

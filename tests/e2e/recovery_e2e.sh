@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# An abnormal end loses no settled money: coins put in survive the X server's end. A second copy on the same
+# record is refused and changes nothing, so the first copy's coin is kept.
+source "$(dirname "$0")/lib.sh"
+game=$1
+make_workspace
+recovery=$XDG_CONFIG_HOME/Velora/velplay-recovery.ini
+
+# wait_box <title>: waits up to 10 s for a shown window of exactly this title (the toolkit keeps hidden
+# windows named after the program); prints its id.
+wait_box() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+coin() { # coin <window id>
+    local id=$1 menu
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    menu=$((HEIGHT - 602))
+    xdotool mousemove --window "$id" $((579 + 45)) $((menu + 466 + 20)) click 1
+    sleep 0.3
+}
+
+# 1. Two coins, then the display goes away under the game.
+start_x
+"$game" 2>"$work/first.err" & pid=$!
+id=$(wait_window "Current Player") || fail "the game window did not appear"
+sleep 0.5
+coin "$id"
+coin "$id"
+[[ "$(ini_value "$recovery" recovery bank)" == "40" ]] || fail "the recovery copy did not hold the two coins"
+kill "$XVFB_PID"
+wait_exit "$pid" 10 || true
+[[ ! -e "$ini" || "$(ini_value "$ini" player1 bank)" != "40" ]] || fail "the record was saved after all"
+
+# 2. A new display: the coins are back, and the player is told.
+start_x
+"$game" & pid=$!
+wait_window "Current Player" >/dev/null || fail "the game window did not appear after the abnormal end"
+box=$(wait_box "Velora") || fail "no word that the credit was restored"
+[[ "$(ini_value "$ini" player1 bank)" == "40" ]] || fail "bank after the restart was '$(ini_value "$ini" player1 bank)'"
+xdotool windowfocus "$box"; xdotool key Return
+sleep 0.3
+
+# 3. A second copy on the same record is refused while the first has a coin more.
+id=$(wait_window "Current Player")
+coin "$id"
+"$game" & second=$!
+refusal=$(wait_box "Velora") || fail "the second copy said nothing"
+xdotool windowfocus "$refusal"; xdotool key Return
+set +e
+wait_exit "$second" 5
+status=$?
+set -e
+((status != 0)) || fail "the refused copy ended with status 0"
+kill -0 "$pid" 2>/dev/null || fail "the first copy ended with the second"
+kill -TERM "$pid"
+wait_exit "$pid" 5 || fail "the first copy did not end cleanly"
+[[ "$(ini_value "$ini" player1 bank)" == "60" ]] || fail "the first copy's coin was lost: bank '$(ini_value "$ini" player1 bank)'"
+[[ ! -e "$recovery" ]] || fail "a clean end left the recovery copy"
+[[ ! -e "$XDG_CONFIG_HOME/Velora/velplay.lock" ]] || fail "a clean end left the lock"
+
+# 4. A screen of 120 dots per inch: the toolkit scales the window and reports 96 logical dots per inch, so the
+# game starts without the large-fonts warning.
+# The server keeps its resources only while it does not reset.
+stop_x
+start_x -noreset
+echo "Xft.dpi: 120" | xrdb -nocpp -merge
+"$game" & pid=$!
+id=$(wait_box "Current Player.*") || fail "the game window was not shown at 120 dpi"
+[[ -z "$(xdotool search --onlyvisible --name "LARGE FONTS" 2>/dev/null)" ]] || fail "the large-fonts warning was shown"
+width=$(xwininfo -id "$id" | awk '/Width:/{print $2}')
+((width > 1000)) || fail "the window was not scaled at 120 dpi (width $width)"
+kill -TERM "$pid"
+wait_exit "$pid" 5 || fail "the game did not end at 120 dpi"
+echo "1 passed, 0 failed"
