@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
@@ -228,19 +229,29 @@ void TestSound::readsWaveFiles() {
 }
 
 void TestSound::outputWithoutAudioDeviceRefusesQuietly() {
-    // A sound server address that leads nowhere: the audio layer finds no output device.
+    // A sound server address that leads nowhere: the audio layer finds no output device. The stream is opened
+    // on the sound thread, so the first plays may not know it yet; none of them may wait for it.
     qputenv("PULSE_SERVER", "unix:/nonexistent/velora-no-sound");
     QElapsedTimer clock;
     clock.start();
     {
         QtSoundOut out;
         QVERIFY(!out.play(QByteArray(), false));
-        QVERIFY(!out.play(resource(124), false));
+        qint64 slowest = 0;
+        bool refused = false;
+        while (!refused && clock.elapsed() < 5000) {
+            QElapsedTimer call;
+            call.start();
+            refused = !out.play(resource(124), false);
+            slowest = std::max(slowest, call.elapsed());
+            QThread::msleep(10);
+        }
+        QVERIFY2(refused, "play still claims to play without a device");
+        QVERIFY2(slowest <= 10, qPrintable(QStringLiteral("a play took %1 ms").arg(slowest)));
         QVERIFY(!out.play(resource(117), true));
         out.stop();
     }
-    // Generous: this only guards against waiting on a device that is not there.
-    QVERIFY2(clock.elapsed() < 10000, "the output waited for a missing device");
+    QVERIFY2(clock.elapsed() < 5000, "the output waited for a missing device");
 }
 
 void TestSound::bankLoadsAndPlaysEveryClip_data() {
