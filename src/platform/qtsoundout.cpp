@@ -176,6 +176,8 @@ class Mixer {
                 v.pos = std::fmod(v.pos, double(v.frames));
             else if (v.pos >= double(v.frames))
                 return;
+            // Joined in the middle of its wave: fade in, or the join would click.
+            v.gain = 0;
         }
         v.clip = std::move(c.clip);
         current = std::move(v);
@@ -211,6 +213,8 @@ class Mixer {
                     v.done = true;
                     break;
                 }
+            } else if (v.gain < 1) {
+                v.gain = std::min(1.0f, v.gain + fadeStep);
             }
             const qsizetype i = qsizetype(v.pos);
             const float frac = float(v.pos - double(i));
