@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
@@ -71,6 +72,7 @@ class TestSound : public QObject {
   private slots:
     void clipsFitTheirRoles_data();
     void clipsFitTheirRoles();
+    void shortEffectsShareOneLoudness();
     void scatterNotesRiseFromReelToReel();
     void seriesMusicLoopsWithoutASeam();
 
@@ -111,13 +113,38 @@ void TestSound::clipsFitTheirRoles() {
     int peak = 0;
     for (qint16 v : s)
         peak = std::max(peak, std::abs(int(v)));
-    QVERIFY2(peak < 31000, "clipped or too close to full scale");
+    QVERIFY2(peak <= 23197, qPrintable(QStringLiteral("peaks at %1, above -3 dBFS").arg(peak)));
     QVERIFY2(peak > 8000, "too quiet to hear");
     // One-shot clips start and end at rest: no click at either edge.
     if (id != SoundBank::SeriesMusic) {
         QVERIFY(std::abs(s.first()) < 330);
         QVERIFY(std::abs(s.last()) < 330);
     }
+}
+
+void TestSound::shortEffectsShareOneLoudness() {
+    // The effects that follow each other within a spin: none may stand out from the rest, or drown in them.
+    // Loudness here is the root mean square of a clip's loudest 50 ms.
+    double quietest = 100, loudest = -100;
+    QStringList levels;
+    for (int id : {101, 102, 103, 104, 116, 119, 120, 121, 122, 123, 124, 125}) {
+        const std::optional<WaveClip> clip = parseWave(resource(id));
+        QVERIFY(clip);
+        const QList<qint16> s = samples16(*clip);
+        const qsizetype window = std::min<qsizetype>(s.size(), clip->sampleRate / 20);
+        double best = 0;
+        for (qsizetype w = 0; w + window <= s.size(); w += window / 10) {
+            double sum = 0;
+            for (qsizetype i = w; i < w + window; ++i)
+                sum += double(s[i]) * s[i];
+            best = std::max(best, std::sqrt(sum / double(window)));
+        }
+        const double db = 20 * std::log10(best / 32768);
+        quietest = std::min(quietest, db);
+        loudest = std::max(loudest, db);
+        levels << QStringLiteral("%1: %2").arg(id).arg(db, 0, 'f', 1);
+    }
+    QVERIFY2(loudest - quietest <= 4, qPrintable(levels.join(", ")));
 }
 
 void TestSound::scatterNotesRiseFromReelToReel() {
@@ -228,19 +255,29 @@ void TestSound::readsWaveFiles() {
 }
 
 void TestSound::outputWithoutAudioDeviceRefusesQuietly() {
-    // A sound server address that leads nowhere: the audio layer finds no output device.
+    // A sound server address that leads nowhere: the audio layer finds no output device. The stream is opened
+    // on the sound thread, so the first plays may not know it yet; none of them may wait for it.
     qputenv("PULSE_SERVER", "unix:/nonexistent/velora-no-sound");
     QElapsedTimer clock;
     clock.start();
     {
         QtSoundOut out;
         QVERIFY(!out.play(QByteArray(), false));
-        QVERIFY(!out.play(resource(124), false));
+        qint64 slowest = 0;
+        bool refused = false;
+        while (!refused && clock.elapsed() < 5000) {
+            QElapsedTimer call;
+            call.start();
+            refused = !out.play(resource(124), false);
+            slowest = std::max(slowest, call.elapsed());
+            QThread::msleep(10);
+        }
+        QVERIFY2(refused, "play still claims to play without a device");
+        QVERIFY2(slowest <= 10, qPrintable(QStringLiteral("a play took %1 ms").arg(slowest)));
         QVERIFY(!out.play(resource(117), true));
         out.stop();
     }
-    // Generous: this only guards against waiting on a device that is not there.
-    QVERIFY2(clock.elapsed() < 10000, "the output waited for a missing device");
+    QVERIFY2(clock.elapsed() < 5000, "the output waited for a missing device");
 }
 
 void TestSound::bankLoadsAndPlaysEveryClip_data() {

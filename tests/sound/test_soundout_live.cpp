@@ -1,24 +1,30 @@
 // The real sound output through a real sound server: a private PulseAudio server with a null sink, whose
 // monitor is recorded with parec. This test runs in real time by nature: it has to show that playback goes on
-// while the calling thread sleeps, which is what the game's UI thread does during reel frames.
+// while the calling thread sleeps, which is what the game's UI thread does during reel frames, and that
+// clips in quick succession are each heard.
+#include "art/art.h"
+#include "fakes.h"
+#include "game/vel.h"
+#include "livesound.h"
 #include "platform/qtsoundout.h"
+#include "platform/realservices.h"
 #include "watchdog.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <memory>
+#include <numbers>
 
 using namespace velora;
+using velora::test::onsets;
 
 namespace {
 
@@ -28,6 +34,45 @@ constexpr int WindowMs = 50;
 QByteArray resource(int id) {
     QFile f(QStringLiteral(":/sounds/RESOURCE_ID_%1").arg(id));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A 16-bit mono WAVE file at 22050 Hz of the given samples.
+QByteArray wave(const QList<qint16>& s) {
+    QByteArray w(44 + 2 * s.size(), Qt::Uninitialized);
+    char* d = w.data();
+    auto put32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, d + at); };
+    auto put16 = [&](int at, quint16 v) { qToLittleEndian<quint16>(v, d + at); };
+    std::memcpy(d, "RIFF", 4);
+    put32(4, quint32(36 + 2 * s.size()));
+    std::memcpy(d + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 1);
+    put32(24, 22050);
+    put32(28, 44100);
+    put16(32, 2);
+    put16(34, 16);
+    std::memcpy(d + 36, "data", 4);
+    put32(40, quint32(2 * s.size()));
+    for (qsizetype i = 0; i < s.size(); ++i)
+        qToLittleEndian<qint16>(s[i], d + 44 + 2 * i);
+    return w;
+}
+
+// One second of a 300 Hz tone at half of full scale, starting at a zero crossing; a whole number of periods,
+// so it loops without a seam.
+QList<qint16> tone() {
+    QList<qint16> s(22050);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        s[i] = qint16(std::lround(16384 * std::sin(2 * std::numbers::pi * 300 * double(i) / 22050)));
+    return s;
+}
+
+QString list(const QList<double>& v) {
+    QStringList parts;
+    for (double x : v)
+        parts << QString::number(x, 'f', 0);
+    return parts.join(' ');
 }
 
 } // namespace
@@ -42,123 +87,81 @@ class TestSoundOutLive : public QObject {
 
     void playsOnWhileTheCallerSleeps();
     void loopsUntilTheNextClip();
+    void reelStopsInQuickSuccessionAreEachHeard();
+    void spinSoundsTheClickAndEveryReelStop();
+    void cutOffFadesWithoutAStep();
     void nextClipCutsOffThePlayingOne();
     void stopSilencesTheLoop();
+    void stalledServerNeverHoldsUpPlay();
+    void lostServerNeverHoldsUpPlay();
 
   private:
-    // Waits for recording to be under way, so that nothing played afterwards is missed.
-    void startRecording();
+    void record(int rate = RecordRate);
     // Milliseconds of sound in the recording so far (50 ms windows louder than the null sink's silence).
     int soundMs();
-    QByteArray recording();
-    QProcessEnvironment pulseEnv() const;
+    // Calls play every 20 ms until it returns `expected` or `limitMs` pass; fails when a call takes long.
+    void playUntil(QtSoundOut& out, bool expected, int limitMs);
 
-    QTemporaryDir dir;
-    QString pulseaudio, parec;
-    QProcess server;
-    std::unique_ptr<QProcess> recorder;
-    QString recordFile;
+    test::PrivatePulse pulse;
+    std::unique_ptr<test::Recorder> recorder;
 };
 
-QProcessEnvironment TestSoundOutLive::pulseEnv() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-    env.insert("HOME", dir.filePath("home"));
-    env.insert("PULSE_SERVER", "unix:" + dir.filePath("run/pulse/native"));
-    env.remove("PULSE_SINK");
-    return env;
-}
-
 void TestSoundOutLive::initTestCase() {
-    pulseaudio = QStandardPaths::findExecutable("pulseaudio");
-    parec = QStandardPaths::findExecutable("parec");
-    QVERIFY2(!pulseaudio.isEmpty() && !parec.isEmpty(),
-             "pulseaudio and parec are needed: install the packages pulseaudio and pulseaudio-utils");
-    QVERIFY(dir.isValid());
-    QVERIFY(QDir(dir.path()).mkpath("run") && QDir(dir.path()).mkpath("home"));
-    QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    // The server runs as our child (not daemonised) so that we can end exactly it; should this process die
-    // first, the server leaves by itself once idle.
-    server.setProcessEnvironment(pulseEnv());
-    server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=20", "--log-target=stderr",
-                              "--load=module-null-sink sink_name=vsink rate=44100",
-                              "--load=module-native-protocol-unix auth-anonymous=1"});
-    QVERIFY2(server.waitForStarted(5000), qPrintable(server.errorString()));
-    const QString socket = dir.filePath("run/pulse/native");
-    QDeadlineTimer ready(15000);
-    while (!QFileInfo::exists(socket) && !ready.hasExpired() && server.state() == QProcess::Running)
-        server.waitForReadyRead(50);
-    QVERIFY2(QFileInfo::exists(socket), server.readAll().constData());
-
-    // QtSoundOut connects on its first play, in this process: point it at the private server.
-    const QProcessEnvironment env = pulseEnv();
-    for (const char* name : {"XDG_RUNTIME_DIR", "HOME", "PULSE_SERVER"})
-        qputenv(name, env.value(name).toLocal8Bit());
-    qunsetenv("PULSE_SINK");
+    const QString error = pulse.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TestSoundOutLive::cleanupTestCase() {
-    if (server.state() != QProcess::NotRunning) {
-        server.terminate();
-        if (!server.waitForFinished(5000)) {
-            server.kill();
-            server.waitForFinished(2000);
-        }
-    }
+    pulse.stop();
 }
 
 void TestSoundOutLive::init() {
-    recordFile = dir.filePath(QStringLiteral("take-%1.raw").arg(QTest::currentTestFunction()));
-    startRecording();
+    record();
 }
 
 void TestSoundOutLive::cleanup() {
-    if (recorder) {
-        recorder->terminate();
-        if (!recorder->waitForFinished(3000)) recorder->kill();
-        recorder->waitForFinished(2000);
-        recorder.reset();
-    }
+    recorder.reset();
 }
 
-void TestSoundOutLive::startRecording() {
-    recorder = std::make_unique<QProcess>();
-    recorder->setProcessEnvironment(pulseEnv());
-    recorder->setStandardOutputFile(recordFile);
-    recorder->start(parec, {"-d", "vsink.monitor", "--raw", "--format=s16le", "--channels=1",
-                            QStringLiteral("--rate=%1").arg(RecordRate), "--latency-msec=20"});
-    QVERIFY2(recorder->waitForStarted(5000), qPrintable(recorder->errorString()));
-    // The monitor delivers silence from the start, so a growing file means the recording runs.
-    QDeadlineTimer ready(10000);
-    while (QFileInfo(recordFile).size() < RecordRate / 10 && !ready.hasExpired() &&
-           recorder->state() == QProcess::Running)
-        QThread::msleep(20);
-    QVERIFY2(QFileInfo(recordFile).size() >= RecordRate / 10, recorder->readAllStandardError().constData());
-}
-
-QByteArray TestSoundOutLive::recording() {
-    // Let what is still in the server's buffers reach the file.
-    QThread::msleep(300);
-    QFile f(recordFile);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+void TestSoundOutLive::record(int rate) {
+    recorder.reset();
+    recorder = std::make_unique<test::Recorder>(
+        pulse, rate,
+        pulse.folder() + QStringLiteral("/take-%1-%2.raw").arg(QTest::currentTestFunction()).arg(rate));
+    const QString error = recorder->start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 int TestSoundOutLive::soundMs() {
-    const QByteArray raw = recording();
-    const qsizetype window = RecordRate * WindowMs / 1000;
-    const qsizetype samples = raw.size() / 2;
+    const QList<qint16> s = recorder->samples();
+    const qsizetype window = recorder->rate * WindowMs / 1000;
     int loud = 0;
-    for (qsizetype w = 0; w + window <= samples; w += window) {
+    for (qsizetype w = 0; w + window <= s.size(); w += window) {
         double sum = 0;
-        for (qsizetype i = w; i < w + window; ++i) {
-            const double v = qFromLittleEndian<qint16>(raw.constData() + 2 * i);
-            sum += v * v;
-        }
+        for (qsizetype i = w; i < w + window; ++i)
+            sum += double(s[i]) * s[i];
         if (std::sqrt(sum / double(window)) > 100) ++loud;
     }
     return loud * WindowMs;
+}
+
+void TestSoundOutLive::playUntil(QtSoundOut& out, bool expected, int limitMs) {
+    const QByteArray click = resource(124);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 slowest = 0;
+    bool result = !expected;
+    while (result != expected && clock.elapsed() < limitMs) {
+        QElapsedTimer call;
+        call.start();
+        result = out.play(click, false);
+        slowest = std::max(slowest, call.elapsed());
+        if (result != expected) QThread::msleep(20);
+    }
+    QVERIFY2(slowest <= 10, qPrintable(QStringLiteral("a play took %1 ms").arg(slowest)));
+    QVERIFY2(result == expected, qPrintable(QStringLiteral("play did not return %1 within %2 ms")
+                                                .arg(expected ? "true" : "false")
+                                                .arg(limitMs)));
 }
 
 void TestSoundOutLive::playsOnWhileTheCallerSleeps() {
@@ -169,20 +172,118 @@ void TestSoundOutLive::playsOnWhileTheCallerSleeps() {
         // Destroyed while the music loops: it falls silent and its thread ends.
     }
     const int ms = soundMs();
-    QVERIFY2(ms >= 1100, qPrintable(QStringLiteral("%1 ms of sound").arg(ms)));
-    QVERIFY2(ms <= 2200, qPrintable(QStringLiteral("%1 ms of sound: it went on after the end").arg(ms)));
+    QVERIFY2(ms >= 1300, qPrintable(QStringLiteral("%1 ms of sound").arg(ms)));
+    QVERIFY2(ms <= 1700, qPrintable(QStringLiteral("%1 ms of sound: it went on after the end").arg(ms)));
 }
 
 void TestSoundOutLive::loopsUntilTheNextClip() {
-    // The "not enough credit" clip is 0.51 s of steady tone: looped for 1.5 s it sounds for well over that.
+    // The "not enough credit" clip is 0.51 s of two falling notes: looped through a sleep of 1.5 s it starts
+    // three times (at 0, 0.51 and 1.02 s), and then the click is heard.
     QtSoundOut out;
     QVERIFY(out.play(resource(125), true));
     QThread::msleep(1500);
     QVERIFY(out.play(resource(124), false));
     QThread::msleep(500);
+    const QList<qint16> s = recorder->samples();
+    const qsizetype notes = onsets(s, RecordRate).size();
+    QVERIFY2(notes >= 4, qPrintable(QStringLiteral("%1 notes").arg(notes)));
     const int ms = soundMs();
     QVERIFY2(ms >= 1000, qPrintable(QStringLiteral("%1 ms of sound").arg(ms)));
-    QVERIFY2(ms <= 2000, qPrintable(QStringLiteral("%1 ms of sound: the loop went on").arg(ms)));
+    QVERIFY2(ms <= 1800, qPrintable(QStringLiteral("%1 ms of sound: the loop went on").arg(ms)));
+}
+
+void TestSoundOutLive::reelStopsInQuickSuccessionAreEachHeard() {
+    QtSoundOut out;
+    const QByteArray stop = resource(116);
+    // The stream opens at the first play; the reels come later.
+    QVERIFY(out.play(resource(124), false));
+    QThread::msleep(300);
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(out.play(stop, false));
+        QThread::msleep(150);
+    }
+    QThread::msleep(300);
+    const QList<qint16> s = recorder->samples();
+    QList<qsizetype> found = onsets(s, RecordRate);
+    QVERIFY(!found.isEmpty());
+    found.removeFirst(); // the click
+    QList<double> gaps;
+    for (qsizetype i = 1; i < found.size(); ++i)
+        gaps << double(found[i] - found[i - 1]) * 1000.0 / RecordRate;
+    QVERIFY2(found.size() == 5,
+             qPrintable(QStringLiteral("%1 onsets, gaps %2 ms").arg(found.size()).arg(list(gaps))));
+    for (double g : gaps)
+        QVERIFY2(std::abs(g - 150) <= 30, qPrintable(QStringLiteral("gaps %1 ms").arg(list(gaps))));
+}
+
+void TestSoundOutLive::spinSoundsTheClickAndEveryReelStop() {
+    // The game window with the real pacer (its reel frames sleep) and the real sound, the reels at their
+    // fastest: a stop every 0.2 s.
+    test::FakeServices fakes;
+    EventPacer pacer;
+    SystemRandom random;
+    QtSoundOut out;
+    const QMap<QString, QString> seat{
+        {"soundonoff", "-1"}, {"reelspeed", "1"}, {"bank", "1000"}, {"currentplayer", "Live"}};
+    for (auto it = seat.begin(); it != seat.end(); ++it)
+        fakes.settings.values.insert(test::MemorySettings::path("velplay", "player1", it.key()), it.value());
+    art::load();
+    Vel vel(Services{pacer, random, out, fakes.settings, fakes.dialogs, fakes.display, fakes.shell});
+    QVERIFY(vel.Form_Load());
+    QThread::msleep(500); // the start-up sound
+
+    const double start = test::steadyMs();
+    vel.play_Click(1);
+    const double end = test::steadyMs();
+    QVERIFY2(end - start >= 1000, "the reels did not turn");
+    const QList<qint16> s = recorder->samples(500);
+    QList<double> heard;
+    for (qsizetype i : onsets(s, RecordRate)) {
+        const double at = recorder->timeOf(i);
+        // The stream's buffer and the recorder's latency put every sound a little after its play.
+        if (at >= start && at <= end + 100) heard << at - start;
+    }
+    QVERIFY2(heard.size() >= 6, qPrintable(QStringLiteral("%1 onsets in a spin of %2 ms, at %3 ms")
+                                               .arg(heard.size())
+                                               .arg(end - start, 0, 'f', 0)
+                                               .arg(list(heard))));
+}
+
+void TestSoundOutLive::cutOffFadesWithoutAStep() {
+    // A steady tone cut off by a silent clip, three times: each cut falls at another point of the wave. Fast
+    // recording, so that a step is not smoothed away.
+    constexpr int Rate = 44100;
+    record(Rate);
+    QtSoundOut out;
+    const QByteArray sine = wave(tone());
+    const QByteArray silence = wave(QList<qint16>(4410, 0));
+    // The stream opens first. (The sink's monitor shows a jump where a new stream joins the sink: the sink
+    // rewinds to mix the stream in as early as it can, and the monitor has already passed on what it
+    // rewinds.)
+    QVERIFY(out.play(silence, false));
+    QThread::msleep(300);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(out.play(sine, true));
+        QThread::msleep(250 + 37 * i);
+        QVERIFY(out.play(silence, false));
+        QThread::msleep(200);
+    }
+    const QList<qint16> s = recorder->samples();
+    int steepest = 0, loud = 0;
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        steepest = std::max(steepest, std::abs(s[i] - s[i - 1]));
+        loud = std::max(loud, std::abs(int(s[i])));
+    }
+    QVERIFY2(loud > 12000, qPrintable(QStringLiteral("the tone peaked at %1").arg(loud)));
+    // The tone itself changes by at most 2 pi 300 / 44100 of its height from one sample to the next; a cut
+    // without a fade would jump by up to its whole height.
+    const double ownSlope = 2 * std::numbers::pi * 300 / Rate * loud;
+    QVERIFY2(
+        steepest <= 1.5 * ownSlope,
+        qPrintable(QStringLiteral("a step of %1 where the tone moves by %2").arg(steepest).arg(ownSlope)));
+    // And the cut is a cut: silence follows within moments, three times.
+    const qsizetype bursts = onsets(s, Rate).size();
+    QCOMPARE(bursts, 3);
 }
 
 void TestSoundOutLive::nextClipCutsOffThePlayingOne() {
@@ -194,7 +295,7 @@ void TestSoundOutLive::nextClipCutsOffThePlayingOne() {
     QThread::msleep(1200);
     const int ms = soundMs();
     QVERIFY2(ms > 0, "nothing was heard");
-    QVERIFY2(ms <= 900, qPrintable(QStringLiteral("%1 ms of sound: the fanfare went on").arg(ms)));
+    QVERIFY2(ms <= 600, qPrintable(QStringLiteral("%1 ms of sound: the fanfare went on").arg(ms)));
 }
 
 void TestSoundOutLive::stopSilencesTheLoop() {
@@ -205,7 +306,47 @@ void TestSoundOutLive::stopSilencesTheLoop() {
     QThread::msleep(1000);
     const int ms = soundMs();
     QVERIFY2(ms > 0, "nothing was heard");
-    QVERIFY2(ms <= 800, qPrintable(QStringLiteral("%1 ms of sound after stop").arg(ms)));
+    QVERIFY2(ms <= 500, qPrintable(QStringLiteral("%1 ms of sound after stop").arg(ms)));
+}
+
+void TestSoundOutLive::stalledServerNeverHoldsUpPlay() {
+    // A server that stops answering (here: stopped by a signal) takes no more samples; play soon says so and
+    // never waits for it, and once it answers again the sound comes back.
+    recorder.reset();
+    QtSoundOut out;
+    QVERIFY(out.play(resource(117), true));
+    QThread::msleep(300);
+    QVERIFY(pulse.signal(SIGSTOP));
+    playUntil(out, false, 1500);
+    QVERIFY(pulse.signal(SIGCONT));
+    playUntil(out, true, 3000);
+}
+
+void TestSoundOutLive::lostServerNeverHoldsUpPlay() {
+    // The server ends while the music plays: play says so at once and never waits; a server that comes back
+    // is taken up again. The audio layer keeps one connection to the server per process, made and mended on
+    // the thread of the first output, as in the game: so this runs in a process of its own.
+    if (!qEnvironmentVariableIsSet("VELORA_FIRST_OUTPUT")) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELORA_FIRST_OUTPUT", "1");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QTest::currentTestFunction()});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAll().constData());
+        return;
+    }
+    recorder.reset();
+    QtSoundOut out;
+    QVERIFY(out.play(resource(117), true));
+    QThread::msleep(300);
+    pulse.kill();
+    playUntil(out, false, 1500);
+    const QString error = pulse.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    playUntil(out, true, 8000);
 }
 
 VELORA_TEST_MAIN(TestSoundOutLive)

@@ -395,12 +395,21 @@ void short125(Buffer& b) {
     reverb(b, 0.15);
 }
 
+// No clip peaks above -3.1 dBFS, which leaves the mixer and the device's resampler room for the overshoot of
+// a steep attack.
+constexpr double Ceiling = 0.7;
+// The short effects (the small-win bells, the reel stop, the scatter notes, the click and the credit warning)
+// follow each other within a spin, so they share one loudness: -14 dBFS RMS over their loudest 50 ms, held
+// under the ceiling.
+constexpr double EffectLoudness = 0.2;
+
 struct Clip {
     int id;
     double seconds;
     double peak;
     bool loop;
     std::function<void(Buffer&)> recipe;
+    bool effect = false;
 };
 
 } // namespace
@@ -411,36 +420,36 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<Clip> clips = {
-        {101, 0.24, 0.8, false, win101},
-        {102, 0.55, 0.8, false, win102},
-        {103, 0.71, 0.8, false, win103},
-        {104, 0.71, 0.8, false, win104},
-        {106, 1.76, 0.85, false, win106},
-        {107, 1.95, 0.85, false, win107},
-        {108, 1.95, 0.85, false, win108},
-        {109, 2.36, 0.85, false, win109},
-        {110, 2.41, 0.85, false, win110},
-        {111, 2.93, 0.85, false, win111},
-        {112, 1.62, 0.85, false, win112},
-        {113, 4.92, 0.85, false, win113},
-        {114, 13.95, 0.7, false, melody114},
-        {115, 14.50, 0.89, false, win115},
-        {116, 0.28, 0.7, false, reelStop116},
-        {117, 18.47, 0.7, true, music117},
-        {118, 3.35, 0.85, false, award118},
-        {119, 0.52, 0.7, false, scatter(76, 0.52)},
-        {120, 0.47, 0.7, false, scatter(79, 0.47)},
-        {121, 0.44, 0.7, false, scatter(81, 0.44)},
-        {122, 0.41, 0.7, false, scatter(84, 0.41)},
-        {123, 0.37, 0.7, false, scatter(88, 0.37)},
-        {124, 0.06, 0.45, false, click124},
-        {125, 0.51, 0.45, false, short125},
+        {101, 0.24, Ceiling, false, win101, true},
+        {102, 0.55, Ceiling, false, win102, true},
+        {103, 0.71, Ceiling, false, win103, true},
+        {104, 0.71, Ceiling, false, win104, true},
+        {106, 1.76, Ceiling, false, win106},
+        {107, 1.95, Ceiling, false, win107},
+        {108, 1.95, Ceiling, false, win108},
+        {109, 2.36, Ceiling, false, win109},
+        {110, 2.41, Ceiling, false, win110},
+        {111, 2.93, Ceiling, false, win111},
+        {112, 1.62, Ceiling, false, win112},
+        {113, 4.92, Ceiling, false, win113},
+        {114, 13.95, Ceiling, false, melody114},
+        {115, 14.50, Ceiling, false, win115},
+        {116, 0.28, Ceiling, false, reelStop116, true},
+        {117, 18.47, Ceiling, true, music117},
+        {118, 3.35, Ceiling, false, award118},
+        {119, 0.52, Ceiling, false, scatter(76, 0.52), true},
+        {120, 0.47, Ceiling, false, scatter(79, 0.47), true},
+        {121, 0.44, Ceiling, false, scatter(81, 0.44), true},
+        {122, 0.41, Ceiling, false, scatter(84, 0.41), true},
+        {123, 0.37, Ceiling, false, scatter(88, 0.37), true},
+        {124, 0.06, Ceiling, false, click124, true},
+        {125, 0.51, Ceiling, false, short125, true},
     };
     for (const Clip& c : clips) {
         Buffer b(c.seconds, c.loop);
         c.recipe(b);
         const std::string path = std::string(argv[1]) + "/RESOURCE_ID_" + std::to_string(c.id);
-        if (!writeWav(path, master(b, c.peak))) {
+        if (!writeWav(path, master(b, c.peak, c.effect ? EffectLoudness : 0))) {
             std::fprintf(stderr, "velora_soundgen: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -264,9 +264,10 @@ void thunk(Buffer& b, double t0, double amp, Noise& n) {
 void tick(Buffer& b, double t0, double amp, Noise& n) {
     Smooth soft{0.5};
     render(b, t0, 0.06, [&](double t) {
-        const double v = std::exp(-t / 0.006) * fsin(2 * Pi * 2000 * t) +
-                         0.5 * std::exp(-t / 0.004) * fsin(2 * Pi * 3400 * t) +
-                         0.4 * std::exp(-t / 0.003) * soft(n.next());
+        // Long enough to carry as much sound as the other short effects without a sharper peak.
+        const double v = std::exp(-t / 0.016) * fsin(2 * Pi * 2000 * t) +
+                         0.5 * std::exp(-t / 0.009) * fsin(2 * Pi * 3400 * t) +
+                         0.4 * std::exp(-t / 0.005) * soft(n.next());
         return amp * rise(t, 0.0007) * v;
     });
 }
@@ -317,12 +318,22 @@ void reverb(Buffer& b, double mix) {
         }
 }
 
-std::vector<int16_t> master(const Buffer& b, double peak) {
+std::vector<int16_t> master(const Buffer& b, double peak, double loudness) {
     const auto& s = b.samples();
     double top = 0;
     for (float v : s)
         top = std::max(top, double(std::abs(v)));
-    const double gain = top > 0 ? peak / top : 0;
+    double gain = top > 0 ? peak / top : 0;
+    if (loudness > 0) {
+        const long window = std::min(long(s.size()), std::lround(0.05 * Rate));
+        double sum = 0, loudest = 0;
+        for (long i = 0; i < long(s.size()); ++i) {
+            sum += double(s[size_t(i)]) * s[size_t(i)];
+            if (i >= window) sum -= double(s[size_t(i - window)]) * s[size_t(i - window)];
+            if (i >= window - 1) loudest = std::max(loudest, std::sqrt(std::max(0.0, sum) / double(window)));
+        }
+        if (loudest > 0) gain = std::min(gain, loudness / loudest);
+    }
     const long n = long(s.size());
     const long fadeIn = std::lround(0.003 * Rate);
     const long fadeOut =

@@ -66,7 +66,8 @@ void padChord(Buffer& b, double t0, double dur, double root, const std::vector<i
 // into the start, as it does when the clip plays in a loop.
 void reverb(Buffer& b, double mix);
 
-// Peak-normalises to `peak` (of full scale), fades the edges of a one-shot clip, and quantises.
-std::vector<int16_t> master(const Buffer& b, double peak);
+// Scales to `peak` (of full scale), or less when `loudness` is given: then the loudest 50 ms reach that root
+// mean square and no more. Fades the edges of a one-shot clip, and quantises.
+std::vector<int16_t> master(const Buffer& b, double peak, double loudness = 0);
 
 } // namespace soundgen
