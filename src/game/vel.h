@@ -93,8 +93,8 @@ struct GamblePanel {
     VImage* gamblelose = nullptr;
 };
 
-// A timer of the game window. Its run changes at every start and stop, so a tick that yields can tell afterwards
-// whether its timer was stopped meanwhile (also when it was started again since), and end there.
+// A timer of the game window. Its run changes at every start and stop, so a tick that yields can tell
+// afterwards whether its timer was stopped meanwhile (also when it was started again since), and end there.
 class GameTimer : public QTimer {
   public:
     void start() {
@@ -184,6 +184,10 @@ class Vel : public QMainWindow {
     void Mnupaylines_Click();
     // Disables the game window and shows a side window without blocking.
     void openSideWindow(SideWindow which);
+    // The game window's enabled state. Disabled, it takes no input at all, as a window behind a dialog, and
+    // keeps its look: a disabled widget tree would fade every picture button and grey the menus.
+    void setWindowEnabled(bool on) { windowEnabled = on; }
+    bool isWindowEnabled() const { return windowEnabled; }
     // The options, about and pay-table windows; made at the first opening of one of them.
     SideWindows* side = nullptr;
 
@@ -314,6 +318,7 @@ class Vel : public QMainWindow {
 
   private:
     bool sideWindowOpen() const;
+    bool windowEnabled = true;
     enum class PendingClose { None, Close, Exit };
     Surface* surface = nullptr;
     bool closing = false;

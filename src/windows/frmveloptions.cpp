@@ -406,7 +406,7 @@ void FrmVelOptions::btnokplayer_Click() {
     vel.playSound(124);
     savePlayerRecord();
     player1->clear();
-    vel.setEnabled(true);
+    vel.setWindowEnabled(true);
     vel.show();
     hideHighlightCells();
     if (vel.player.reelspeed == 0) vel.player.reelspeed = 1;
@@ -415,7 +415,7 @@ void FrmVelOptions::btnokplayer_Click() {
 
 void FrmVelOptions::Form_QueryUnload() {
     vel.playSound(124);
-    vel.setEnabled(true);
+    vel.setWindowEnabled(true);
     hideHighlightCells();
     vel.buttons.doublebutton->setEnabled(false);
     // Zero would stop the reels from turning; a negative speed is kept as it is.

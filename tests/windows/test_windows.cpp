@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -97,6 +99,8 @@ class TestWindows : public QObject {
 
     void closeEveryWay_data();
     void closeEveryWay();
+    void gameKeepsItsLookBehindASideWindow_data();
+    void gameKeepsItsLookBehindASideWindow();
     void optionsClicksAndWrites_data();
     void optionsClicksAndWrites();
     void openingSavesFirstAndShowsTheGame();
@@ -172,7 +176,7 @@ void TestWindows::closeEveryWay() {
     }
     QVERIFY(w->isVisible());
     QVERIFY(w->isEnabled()); // a window of its own, not disabled with the game
-    QVERIFY(!v.isEnabled());
+    QVERIFY(!v.isWindowEnabled());
     v.hide(); // closing through the play button or the options shows the game window again
 
     QPointer<QWidget> alive(w);
@@ -180,7 +184,7 @@ void TestWindows::closeEveryWay() {
         w->close();
     else
         QTest::mouseClick(own, Qt::LeftButton);
-    QVERIFY(v.isEnabled());
+    QVERIFY(v.isWindowEnabled());
     QVERIFY(!alive || alive->isHidden());
     QVERIFY(!v.side->velpays && !v.side->aboutvel && !v.side->frmveloptions);
     const bool shows =
@@ -188,6 +192,59 @@ void TestWindows::closeEveryWay() {
     QCOMPARE(v.isVisible(), shows);
     // Only the options window takes the Double Up chance away.
     QCOMPARE(v.buttons.doublebutton->isEnabled(), SideWindow(which) != SideWindow::Options);
+}
+
+void TestWindows::gameKeepsItsLookBehindASideWindow_data() {
+    QTest::addColumn<int>("which");
+    QTest::newRow("about") << int(SideWindow::About);
+    QTest::newRow("pay table") << int(SideWindow::Paytable);
+    QTest::newRow("options") << int(SideWindow::Options);
+}
+
+// Behind a side window the game only ignores input, as a window behind a dialog does: nothing fades, the
+// menus stay as they were, and a click or a key reaches none of its controls.
+void TestWindows::gameKeepsItsLookBehindASideWindow() {
+    QFETCH(int, which);
+    GameFixture f;
+    Vel& v = f.start({{"bank", "1000"}, {"currentplayer", "Ann"}});
+    v.show();
+    const QImage before = v.grab().toImage();
+    switch (SideWindow(which)) {
+    case SideWindow::About:
+        v.mnuabout_Click();
+        break;
+    case SideWindow::Paytable:
+        v.mnuptble_Click();
+        break;
+    case SideWindow::Options:
+        v.mnuplayer_Click();
+        break;
+    }
+    QVERIFY(!v.isWindowEnabled());
+    QVERIFY(v.buttons.COINSIN->isEnabled() && v.menuBar()->isEnabled() && v.menus.mnuabout->isEnabled());
+    const QImage behind = v.grab().toImage();
+    QCOMPARE(behind.size(), before.size());
+    QVERIFY2(behind == before, "the game window changed its look behind the side window");
+
+    QSignalSpy downs(v.buttons.COINSIN, &QAbstractButton::pressed);
+    QSignalSpy menu(v.menus.mnuptble, &QAction::triggered);
+    QTest::mouseClick(v.buttons.COINSIN, Qt::LeftButton);
+    const QRect paytable = v.menuBar()->actionGeometry(v.menus.mnuptble);
+    QTest::mouseClick(v.menuBar(), Qt::LeftButton, {}, paytable.center());
+    QTest::keyClick(v.buttons.COINSIN, Qt::Key_Space);
+    QTest::keyClick(v.menuBar(), Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(downs.count(), 0);
+    QCOMPARE(menu.count(), 0);
+    QCOMPARE(v.player.bank, 1000);
+
+    // Once the side window is closed, the same click acts again.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{v.side->aboutvel, v.side->velpays, v.side->frmveloptions})
+        if (w) w->close();
+    QVERIFY(v.isWindowEnabled());
+    QTest::mouseClick(v.buttons.COINSIN, Qt::LeftButton);
+    QCOMPARE(downs.count(), 1);
+    QCOMPARE(v.player.bank, 1020);
 }
 
 void TestWindows::optionsClicksAndWrites_data() {
@@ -690,7 +747,7 @@ void TestWindows::deletion() {
     QCOMPARE(f.fakes.dialogs.boxes[0].title, QString("Velora"));
     QCOMPARE(f.fakes.dialogs.boxes[0].text, deletePrompt);
     QVERIFY(!v.side->frmveloptions); // closed either way
-    QVERIFY(v.isEnabled());
+    QVERIFY(v.isWindowEnabled());
     QCOMPARE(recordWrites(f), writes + (yes ? 2 : 1));
     QCOMPARE(f.stored("reelspeed"), QString("8"));
     QCOMPARE(f.stored("winroll"), QString("1"));
@@ -749,7 +806,7 @@ void TestWindows::screenSize() {
         QCOMPARE(v.pos(), QPoint(0, 0));
     }
     QVERIFY(!v.side->frmveloptions);
-    QVERIFY(v.isEnabled());
+    QVERIFY(v.isWindowEnabled());
     QCOMPARE(recordWrites(f), writes + 1);
 }
 
@@ -771,8 +828,8 @@ void TestWindows::linksOffline() {
     }
     QCOMPARE(boxes[2].title, QString("Velora"));
     QCOMPARE(boxes[2].text, QString("Your computer needs to be connected to the internet for email !!\r"));
-    QVERIFY(v.isVisible());  // shown,
-    QVERIFY(!v.isEnabled()); // but not given back while the about window is open
+    QVERIFY(v.isVisible());        // shown,
+    QVERIFY(!v.isWindowEnabled()); // but not given back while the about window is open
     QVERIFY(v.side->aboutvel);
 
     w->SSCommand1->click();
@@ -821,7 +878,7 @@ void TestWindows::linksOnline() {
     QCOMPARE(linksAtNotice, qsizetype(3)); // the link opens only after the notice
     QCOMPARE(links.size(), 4);
     QVERIFY(links[3].scheme() == "https" || links[3].scheme() == "http");
-    QVERIFY(!v.isEnabled()); // the about window stays open
+    QVERIFY(!v.isWindowEnabled()); // the about window stays open
     QVERIFY(v.side->aboutvel);
 }
 
