@@ -44,7 +44,7 @@ bool Vel::Form_Load() {
     player.machinepay = 5;
     loadRecord(svc.settings, mod.playernumber, player);
     ledger.rebase();
-    setWindowTitle("Current Player       " + player.currentplayer);
+    setWindowTitle(literalWindowTitle("Current Player       " + player.currentplayer));
     refreshCreditMeters();
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();

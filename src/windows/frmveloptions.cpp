@@ -235,7 +235,7 @@ void FrmVelOptions::Form_Load() {
     // below reads it back.
     savePlayerRecord();
     for (int k = 1; k <= 6; ++k)
-        machine[k]->setText(
+        machine[k]->setCaption(
             seatCaption(vel.svc.settings.read(playerApp, seatSection(QString::number(k)), "currentplayer")));
     const int seat = vel.mod.playernumber.toInt();
     const QPointer<FrmVelOptions> self(this);
@@ -292,10 +292,10 @@ void FrmVelOptions::machine_Click(int Index) {
     if (outer) game.seatSwitching = false;
 
     game.refreshCreditMeters();
-    game.setWindowTitle("Current Player       " + shownName(p.currentplayer));
+    game.setWindowTitle(literalWindowTitle("Current Player       " + shownName(p.currentplayer)));
     if (!self) return;
     const int seat = vel.mod.playernumber.toInt();
-    if (seat >= 1 && seat <= 6) machine[seat]->setText(seatCaption(p.currentplayer));
+    if (seat >= 1 && seat <= 6) machine[seat]->setCaption(seatCaption(p.currentplayer));
     if (!writeStatistics(StatsWriter::SeatSwitch)) p.reelspeed = 1;
     selectSettings();
 }
@@ -351,16 +351,16 @@ void FrmVelOptions::player1_KeyPress(qint16& KeyAscii) {
     player1->clear();
     showCurrentPlayerLabel();
     vel.refreshCreditMeters();
-    vel.setWindowTitle("Current Player       " + shownName(vel.player.currentplayer));
+    vel.setWindowTitle(literalWindowTitle("Current Player       " + shownName(vel.player.currentplayer)));
     const int seat = vel.mod.playernumber.toInt();
-    if (seat >= 1 && seat <= 6) machine[seat]->setText(shownName(vel.player.currentplayer));
+    if (seat >= 1 && seat <= 6) machine[seat]->setCaption(shownName(vel.player.currentplayer));
     savePlayerRecord();
 }
 
 void FrmVelOptions::Btndeletedetails_Click() {
     if (!takesInput()) return;
-    const bool yes =
-        vel.svc.dialogs.askYesNo(this, appTitle, "Are you sure you want to Delete Current Player's Details ?");
+    const bool yes = vel.svc.dialogs.askYesNo(this, appTitle,
+                                              "Are you sure you want to Delete Current Player's Details ?");
     // The game may have closed while the question was open: its record is saved as it was.
     if (!takesInput()) return;
     if (!yes) {

@@ -8,6 +8,7 @@
 #include "windows/statistics.h"
 #include "windows/velpays.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -123,6 +125,8 @@ class TestWindows : public QObject {
 
     void nameEntry_data();
     void nameEntry();
+    void namesShownAsWritten_data();
+    void namesShownAsWritten();
     void deletion_data();
     void deletion();
 
@@ -294,7 +298,7 @@ void TestWindows::openingSavesFirstAndShowsTheGame() {
     QCOMPARE(v.windowTitle(), QString("Current Player       ANN"));
     QCOMPARE(f.stored("currentplayer"), QString("Ann"));
     QVERIFY(w.machine[1]->isChecked());
-    QCOMPARE(w.machine[1]->text(), QString("ANN"));
+    QCOMPARE(w.machine[1]->caption(), QString("ANN"));
     // The opening's own texts, written after the seat switch's.
     QCOMPARE(labelsOf(w), Labels({"Current Player    ANN", "Games Played            12",
                                   "Total Wagered           1040", "Total Won                   1999",
@@ -313,8 +317,8 @@ void TestWindows::openingSeatCaptions() {
     storeSeat(f, "6", {{"currentplayer", "   "}, {"bank", "40"}});
     Vel& v = f.start();
     FrmVelOptions& w = openOptions(v);
-    const QStringList captions = {w.machine[1]->text(), w.machine[2]->text(), w.machine[3]->text(),
-                                  w.machine[4]->text(), w.machine[5]->text(), w.machine[6]->text()};
+    const QStringList captions = {w.machine[1]->caption(), w.machine[2]->caption(), w.machine[3]->caption(),
+                                  w.machine[4]->caption(), w.machine[5]->caption(), w.machine[6]->caption()};
     QCOMPARE(captions, QStringList({"Vacant", "ANN", "Vacant", "Vacant", QString::fromUtf8("ZOË"), "   "}));
     QCOMPARE(f.stored("currentplayer", "2"), QString("Ann"));
     // Nothing played: the heads alone.
@@ -565,8 +569,8 @@ void TestWindows::seatSwitch() {
     QCOMPARE(int(f.fakes.settings.writes.size()), writes); // the switch only reads
     QCOMPARE(checkedSettings(w), checked);
     QCOMPARE(labelsOf(w), labels);
-    QCOMPARE(w.machine[3]->text(), seatCaption);
-    QCOMPARE(w.machine[1]->text(), QString("BOB"));
+    QCOMPARE(w.machine[3]->caption(), seatCaption);
+    QCOMPARE(w.machine[1]->caption(), QString("BOB"));
     QCOMPARE(w.speedlab->caption(), speedlab);
     QCOMPARE(v.windowTitle(), "Current Player       " + loaded.currentplayer.toUpper());
     QCOMPARE(v.meters.PANELBANK->caption(), QString::number(loaded.bank));
@@ -704,7 +708,7 @@ void TestWindows::nameEntry() {
         QVERIFY(f.fakes.dialogs.boxes.isEmpty());
         QCOMPARE(recordWrites(f), writes + 1);
         QCOMPARE(f.stored("currentplayer"), name);
-        QCOMPARE(w.machine[1]->text(), name.toUpper());
+        QCOMPARE(w.machine[1]->caption(), name.toUpper());
         QCOMPARE(v.windowTitle(), "Current Player       " + name.toUpper());
         QCOMPARE(v.meters.PANELBANK->caption(), QString("150"));
     } else {
@@ -713,9 +717,55 @@ void TestWindows::nameEntry() {
         QCOMPARE(f.fakes.dialogs.boxes[0].title, QString("Velora"));
         QCOMPARE(f.fakes.dialogs.boxes[0].text, box);
         QCOMPARE(recordWrites(f), writes);
-        QCOMPARE(w.machine[1]->text(), QString("BOB"));
+        QCOMPARE(w.machine[1]->caption(), QString("BOB"));
         QCOMPARE(v.windowTitle(), QString("Current Player       BOB"));
     }
+}
+
+void TestWindows::namesShownAsWritten_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ampersand") << "AT&T";
+    QTest::newRow("doubled") << "R&&D";
+    QTest::newRow("at the end") << "Ben&";
+    QTest::newRow("markup") << "<b>Al</b>";
+    QTest::newRow("title placeholder") << "Jo[*]";
+}
+
+// A name is shown as it is written wherever it appears: on its seat (no keyboard shortcut made of an "&"), in
+// the current-player label and in the game window's caption; typed in or read back from the store.
+void TestWindows::namesShownAsWritten() {
+    QFETCH(QString, name);
+    const QString shown = name.toUpper();
+    GameFixture f;
+    Vel& v = f.start({{"currentplayer", "Bob"}});
+    v.show();
+    storeSeat(f, "3", {{"currentplayer", name}});
+    FrmVelOptions& w = openOptions(v);
+    QTest::keyClicks(w.player1, name);
+    QTest::keyClick(w.player1, Qt::Key_Return);
+    QCOMPARE(v.player.currentplayer, name);
+
+    auto check = [&](const FrmVelOptions& win, int seat) {
+        SSOption* o = win.machine[seat];
+        QCOMPARE(o->caption(), shown);
+        QVERIFY2(o->shortcut().isEmpty(), qPrintable(o->shortcut().toString()));
+        // What the option shows: its text with the mnemonic marks taken out.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), shown);
+    };
+    check(w, 1);
+    check(w, 3);
+    QCOMPARE(w.lblcurrentplayer->text(), "Current Player  " + shown);
+    QCOMPARE(w.lblcurrentplayer->textFormat(), Qt::PlainText);
+    QCOMPARE(v.windowHandle()->title(), "Current Player       " + shown);
+
+    // The next opening reads both names back from the store.
+    w.close();
+    FrmVelOptions& again = openOptions(v);
+    check(again, 1);
+    check(again, 3);
+    QCOMPARE(v.windowHandle()->title(), "Current Player       " + shown);
 }
 
 void TestWindows::deletion_data() {
