@@ -574,7 +574,7 @@ void TestWindows::seatSwitch() {
     QCOMPARE(w.speedlab->caption(), speedlab);
     QCOMPARE(v.windowTitle(), "Current Player       " + loaded.currentplayer.toUpper());
     QCOMPARE(v.meters.PANELBANK->caption(), QString::number(loaded.bank));
-    QCOMPARE(QApplication::focusWidget() == w.player1 || !w.isActiveWindow(), true);
+    QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.player1));
     w.close();
     QCOMPARE(f.stored("bank", "3"), QString::number(loaded.bank));
     QCOMPARE(f.stored("bank", "1"), QString("900"));
@@ -900,6 +900,7 @@ void TestWindows::linksOnline() {
     GameFixture f;
     f.fakes.settings.values.insert(MemorySettings::path("velora", "links", "homepage"),
                                    "https://example.org/home");
+    f.fakes.settings.values.insert(MemorySettings::path("velora", "links", "feedback"), "post@example.org");
     Vel& v = f.start();
     AboutVel& w = openAbout(v);
     auto& links = f.fakes.shell.links;
@@ -908,7 +909,7 @@ void TestWindows::linksOnline() {
     QCOMPARE(links.size(), 2);
     QCOMPARE(links[0], QUrl("https://example.org/home"));
     QCOMPARE(links[1].scheme(), QString("mailto"));
-    QVERIFY(!links[1].path().isEmpty());
+    QCOMPARE(links[1].path(), QString("post@example.org"));
     QCOMPARE(links[1].query(QUrl::FullyDecoded), QString("subject=Anything you wish"));
     f.fakes.shell.openResult = false;
     w.cmdfeedback->click(); // a mail link that fails is not reported
@@ -927,8 +928,8 @@ void TestWindows::linksOnline() {
                                "all transmitted  data according to the secure HTTP protocol.\r"));
     QCOMPARE(linksAtNotice, qsizetype(3)); // the link opens only after the notice
     QCOMPARE(links.size(), 4);
-    QVERIFY(links[3].scheme() == "https" || links[3].scheme() == "http");
-    QVERIFY(!v.isWindowEnabled()); // the about window stays open
+    QCOMPARE(links[3], QUrl("https://www.velora.example/club")); // not stored: the default
+    QVERIFY(!v.isWindowEnabled());                               // the about window stays open
     QVERIFY(v.side->aboutvel);
 }
 
