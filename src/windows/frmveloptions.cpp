@@ -44,9 +44,11 @@ QStyle* optionStyle() {
     return style;
 }
 
+// Options take the window's plain face, not their frame's bold one: the stored boxes leave no room for it.
 SSOption* option(QWidget* parent, int l, int t, int w, int h, const QString& caption) {
     auto* o = new SSOption(parent);
     o->setStyle(optionStyle());
+    o->setFont(parent->window()->font());
     placeTwips(o, l, t, w, h);
     o->setText(caption);
     o->setFocusPolicy(Qt::TabFocus);
@@ -104,16 +106,28 @@ void FrmVelOptions::buildLayout() {
     lblreturned = label(m, 2000, 2640, 2500, 300);
     lblinvested = label(m, 2000, 3000, 2500, 300);
     lblfreespins = label(m, 2010, 3360, 2500, 300);
-    for (VLabel* l : {lblplayername, lblcurrentplayer, lblgames, lblwager, lbltotalwon, lblwinlose,
-                      lblreturned, lblinvested, lblfreespins})
-        l->setFont(bold);
+    // The statistics carry a ten-digit figure with its sign after their runs of blanks, and the current
+    // player's label a name of twelve wide letters: a condensed face of the same family fits them at the
+    // design's size.
+    QFont figures = bold;
+    figures.setStretch(80);
+    lblplayername->setFont(bold);
+    for (VLabel* l : {lblcurrentplayer, lblgames, lblwager, lbltotalwon, lblwinlose, lblreturned, lblinvested,
+                      lblfreespins})
+        l->setFont(figures);
 
     player1 = new QLineEdit(m);
     placeTwips(player1, 1750, 240, 1455, 375);
     player1->setFont(bold);
 
-    for (int k = 1; k <= 6; ++k)
+    // A seat holds a name of twelve of the widest letters beside its indicator.
+    QFont seats = bold;
+    seats.setPixelSize(10);
+    seats.setStretch(68);
+    for (int k = 1; k <= 6; ++k) {
         machine[k] = option(m, 100, 1200 + 360 * (k - 1), 1500, 300, " ");
+        machine[k]->setFont(seats);
+    }
 
     Framecounter = frame(m, 4710, 330, 1600, 930, "Win Counter");
     wincounter[1] = option(Framecounter, 105, 285, 1200, 250, "");

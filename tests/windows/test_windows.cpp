@@ -11,14 +11,20 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
 
 #include <functional>
+#include <limits>
 
 using namespace velora;
 using namespace velora::test;
@@ -91,6 +97,45 @@ Labels labelsOf(const FrmVelOptions& w) {
             w.lblinvested->caption(),      w.lblfreespins->caption()};
 }
 
+// The widest name a seat can carry: twelve of the widest letter a name can show (names are shown
+// upper-cased).
+QString widestName(const QFont& font) {
+    const QFontMetrics fm(font);
+    QChar widest = 'W';
+    for (ushort u = 0x21; u <= 0xff; ++u) {
+        const QChar c = QChar(u).toUpper();
+        if (c.isPrint() && fm.horizontalAdvance(c) > fm.horizontalAdvance(widest)) widest = c;
+    }
+    return QString(12, widest);
+}
+
+// Where a control draws its text, in its parent's coordinates, for the text it shows; and where an option
+// draws its indicator.
+QRect textExtent(const QWidget* w, const QString& shown) {
+    const QFontMetrics fm(w->font());
+    const int width = fm.horizontalAdvance(shown);
+    QRect box;
+    if (auto* o = qobject_cast<const QRadioButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(o);
+        opt.text = o->text();
+        const QRect contents = o->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, o);
+        box = QRect(contents.left(), contents.center().y() - fm.height() / 2, width, fm.height());
+    } else if (qobject_cast<const SSCommand*>(w)) {
+        box = w->rect().adjusted(2, 2, -2, -2); // inside the bevel, centred
+        box = QRect(box.center().x() - width / 2, box.top(), width, box.height());
+    } else {
+        box = static_cast<const QLabel*>(w)->contentsRect();
+        box.setWidth(width);
+    }
+    return box.translated(w->pos());
+}
+QRect indicatorOf(const QRadioButton* o) {
+    QStyleOptionButton opt;
+    opt.initFrom(o);
+    return o->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, o).translated(o->pos());
+}
+
 } // namespace
 
 class TestWindows : public QObject {
@@ -107,6 +152,7 @@ class TestWindows : public QObject {
     void optionsClicksAndWrites();
     void openingSavesFirstAndShowsTheGame();
     void openingSeatCaptions();
+    void everyTextFitsItsBox();
     void closingStoresSpeed_data();
     void closingStoresSpeed();
     void reopeningStartsFromStoredLayout();
@@ -325,6 +371,110 @@ void TestWindows::openingSeatCaptions() {
     QCOMPARE(labelsOf(w), Labels({"Current Player    ", "Games Played      ", "Total Wagered     ",
                                   "Total Won      ", "Winning/Losing     ", "Returned To Player     ",
                                   "Total Invested      ", "Freespins Won     "}));
+}
+
+// Every caption and figure of the options window lies inside its stored box and clear of its neighbours: the
+// widest names on the seats, every statistic with the widest figure a 32-bit value gives, the settings.
+void TestWindows::everyTextFitsItsBox() {
+    GameFixture f;
+    Vel& v = f.start();
+    FrmVelOptions* w = &openOptions(v);
+    const QString name = widestName(w->machine[1]->font());
+    QVERIFY(QFontMetrics(w->machine[1]->font()).horizontalAdvance(name) >=
+            QFontMetrics(w->machine[1]->font()).horizontalAdvance(QString(12, 'W')));
+    for (int k = 1; k <= 6; ++k)
+        storeSeat(f, QString::number(k), {{"currentplayer", k % 2 ? name : QString(12, 'M')}});
+    w->close();
+
+    auto fits = [](const QWidget* widget, const QString& shown) {
+        const QRect text = textExtent(widget, shown);
+        const QRect box = widget->geometry();
+        const bool inside = text.left() >= box.left() && text.right() <= box.right();
+        if (!inside)
+            qWarning("%s: \"%s\" needs %d pixels, has %d", qPrintable(widget->objectName()),
+                     qPrintable(shown), text.width(), box.right() - text.left() + 1);
+        return inside;
+    };
+
+    // Each writer's texts, with each figure at both ends of the 32-bit range.
+    const qint32 ends[] = {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    const qint16 spins[] = {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    QList<PlayerRecord> records;
+    for (int i = 0; i < 2; ++i) {
+        PlayerRecord r;
+        r.currentplayer = name;
+        r.games = ends[i];
+        r.howmanyspins = spins[i];
+        r.wager = 100;
+        r.total = r.bank = ends[i]; // a percentage and a winning/losing figure of the same
+        records << r;
+        r.wager = r.amountinvested = ends[i];
+        r.bank = 0;
+        records << r;
+    }
+    int checked = 0;
+    for (const PlayerRecord& r : records) {
+        // The window itself, opened on such a record: what it shows.
+        v.player = r;
+        v.ledger.rebase();
+        saveRecord(f.fakes.settings, "1", r);
+        w = &openOptions(v);
+        VLabel* labels[8] = {w->lblcurrentplayer, w->lblgames,    w->lblwager,    w->lbltotalwon,
+                             w->lblwinlose,       w->lblreturned, w->lblinvested, w->lblfreespins};
+        for (StatsWriter writer : {StatsWriter::Opening, StatsWriter::SeatSwitch, StatsWriter::Deletion}) {
+            const StatsTexts t = velora::statisticsTexts(writer, r);
+            for (int i = 0; i < 8; ++i)
+                if (t[i]) {
+                    QVERIFY(fits(labels[i], *t[i]));
+                    ++checked;
+                }
+        }
+        for (VLabel* l : labels)
+            QVERIFY(fits(l, l->text()));
+        for (int k = 1; k <= 6; ++k)
+            QVERIFY(fits(w->machine[k], w->machine[k]->caption()));
+        QCOMPARE(w->machine[1]->caption(), name);
+        QVERIFY(fits(w->lblcurrentplayer, "Current Player    " + name));
+        w->close();
+    }
+    QVERIFY(checked > 3 * 8 * 2);
+
+    w = &openOptions(v);
+    // The settings, every caption each option can carry, clear of the options beside them.
+    w->wincounter[1]->setText(" ON ");
+    w->wincounter[2]->setText(" OFF");
+    w->setspeed_Click(4);
+    QList<QRadioButton*> options;
+    for (QRadioButton* o : w->findChildren<QRadioButton*>()) {
+        QVERIFY(fits(o, o->text().remove('&')));
+        options << o;
+    }
+    for (QRadioButton* a : options)
+        for (QRadioButton* b : options)
+            if (a != b && a->parent() == b->parent()) {
+                const QRect text = textExtent(a, a->text().remove('&'));
+                QVERIFY2(!text.intersects(indicatorOf(b)) && !text.intersects(textExtent(b, b->text())),
+                         qPrintable(a->text() + " runs into " + b->text()));
+            }
+    for (SSCommand* b : w->findChildren<SSCommand*>())
+        QVERIFY(fits(b, b->text()));
+    for (VLabel* l : {w->lblplayername, w->fastslow, w->speedlab})
+        QVERIFY(fits(l, l->text()));
+    // The prompt's run of blanks leaves the name box room: its two parts lie either side of the box.
+    const QFontMetrics prompt(w->lblplayername->font());
+    const int left = w->lblplayername->x();
+    QVERIFY(left + prompt.horizontalAdvance("Input Player Name") <= w->player1->x());
+    QVERIFY(left + prompt.horizontalAdvance("Input Player Name" + QString(34, ' ')) >=
+            w->player1->geometry().right());
+    // The note's lines, inside its box.
+    const QFontMetrics note(w->Text1->font());
+    const QStringList lines = w->Text1->toPlainText().split('\n');
+    for (const QString& line : lines)
+        QVERIFY2(note.horizontalAdvance(line) + 4 <= w->Text1->viewport()->width(), qPrintable(line));
+    QVERIFY(note.lineSpacing() * 3 + 4 <= w->Text1->viewport()->height());
+    for (QGroupBox* g : w->findChildren<QGroupBox*>())
+        QVERIFY2(QFontMetrics(g->font()).horizontalAdvance(g->title()) + 16 <= g->width(),
+                 qPrintable(g->title()));
 }
 
 void TestWindows::closingStoresSpeed_data() {
