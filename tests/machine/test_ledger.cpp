@@ -1,4 +1,6 @@
 // The seat's ledger: each transaction moves every field it touches or none, and the books balance after it.
+// And the input gate's table: what may act in which state.
+#include "game/inputgate.h"
 #include "game/ledger.h"
 
 #include <QTest>
@@ -26,8 +28,8 @@ struct Books {
         ledger.rebase();
     }
     QList<qint64> fields() const {
-        return {rec.bank, rec.amountinvested, rec.wager, rec.total, rec.games, series, risk,
-                ledger.pendingWin(), ledger.riskOpen()};
+        return {rec.bank, rec.amountinvested,  rec.wager,        rec.total, rec.games, series,
+                risk,     ledger.pendingWin(), ledger.riskOpen()};
     }
 };
 } // namespace
@@ -40,6 +42,8 @@ class TestLedger : public QObject {
     void refusedTransactionsChangeNothing_data();
     void refusedTransactionsChangeNothing();
     void aMovementOutsideTheLedgerIsFound();
+    void gate_data();
+    void gate();
 };
 
 using Script = std::function<void(Books&)>;
@@ -68,15 +72,17 @@ void TestLedger::transactions_data() {
         QVERIFY(b.ledger.bookPaidSpin(25, 125, true));
         b.ledger.winToSeries();
     }) << QList<qint64>{75, 0, 25, 125, 1, 125, 0, 0, 0};
-    QTest::newRow("free spins into the series, re-trigger through the award, Take Win") << Script([](Books& b) {
-        QVERIFY(b.ledger.bookPaidSpin(25, 125, true));
-        b.ledger.winToSeries();
-        QVERIFY(b.ledger.bookFreeSpin(30, false));
-        QVERIFY(b.ledger.bookFreeSpin(250, true));
-        QCOMPARE(b.series, 155);
-        b.ledger.winToSeries();
-        QCOMPARE(b.ledger.paySeries(), 405);
-    }) << QList<qint64>{480, 0, 25, 405, 1, 0, 0, 0, 0};
+    QTest::newRow("free spins into the series, re-trigger through the award, Take Win")
+        << Script([](Books& b) {
+               QVERIFY(b.ledger.bookPaidSpin(25, 125, true));
+               b.ledger.winToSeries();
+               QVERIFY(b.ledger.bookFreeSpin(30, false));
+               QVERIFY(b.ledger.bookFreeSpin(250, true));
+               QCOMPARE(b.series, 155);
+               b.ledger.winToSeries();
+               QCOMPARE(b.ledger.paySeries(), 405);
+           })
+        << QList<qint64>{480, 0, 25, 405, 1, 0, 0, 0, 0};
     QTest::newRow("free spin discarded: only the series total moves back") << Script([](Books& b) {
         b.series = 50;
         b.ledger.rebase();
@@ -130,12 +136,13 @@ void TestLedger::refusedTransactionsChangeNothing_data() {
     QTest::addColumn<QList<qint64>>("start"); // bank, amountinvested, wager, total, games
     QTest::addColumn<Script>("script");
 
-    QTest::newRow("coin: credit at the limit") << QList<qint64>{max32 - 10, 0, 0, 0, 0}
-                                               << Script([](Books& b) { QVERIFY(!b.ledger.putIn(20)); });
-    QTest::newRow("coin: money put in at the limit") << QList<qint64>{0, max32 - 10, 0, 0, 0}
-                                                     << Script([](Books& b) { QVERIFY(!b.ledger.putIn(20)); });
-    QTest::newRow("banknote over the limit") << QList<qint64>{45001, 0, 0, 0, 0}
-                                             << Script([](Books& b) { QVERIFY(!b.ledger.putIn(5000, 50000)); });
+    QTest::newRow("coin: credit at the limit")
+        << QList<qint64>{max32 - 10, 0, 0, 0, 0} << Script([](Books& b) { QVERIFY(!b.ledger.putIn(20)); });
+    QTest::newRow("coin: money put in at the limit")
+        << QList<qint64>{0, max32 - 10, 0, 0, 0} << Script([](Books& b) { QVERIFY(!b.ledger.putIn(20)); });
+    QTest::newRow("banknote over the limit")
+        << QList<qint64>{45001, 0, 0, 0, 0}
+        << Script([](Books& b) { QVERIFY(!b.ledger.putIn(5000, 50000)); });
     QTest::newRow("stake above the credit") << QList<qint64>{24, 0, 0, 0, 0} << Script([](Books& b) {
         QVERIFY(!b.ledger.canStake(25));
         QVERIFY(!b.ledger.bookPaidSpin(25, 0, false));
@@ -161,17 +168,17 @@ void TestLedger::refusedTransactionsChangeNothing_data() {
         << Script([](Books& b) { QVERIFY(!b.ledger.bookFreeSpin(60, false)); });
     QTest::newRow("gamble: the stake cannot leave the credit")
         << QList<qint64>{-100, 0, 0, 0, 0} << Script([](Books& b) { QVERIFY(!b.ledger.openGamble(max32)); });
-    QTest::newRow("gamble: a win that could not be collected") << QList<qint64>{0, 0, 0, 0, 0}
-                                                               << Script([](Books& b) {
-                                                                      b.rec.bank = max32 - 50;
-                                                                      b.ledger.rebase();
-                                                                      QVERIFY(b.ledger.openGamble(100));
-                                                                      const auto before = b.fields();
-                                                                      QVERIFY(!b.ledger.canRaiseRisk(2));
-                                                                      QVERIFY(!b.ledger.raiseRisk(2));
-                                                                      QCOMPARE(b.fields(), before);
-                                                                      QVERIFY(b.ledger.collect());
-                                                                  });
+    QTest::newRow("gamble: a win that could not be collected")
+        << QList<qint64>{0, 0, 0, 0, 0} << Script([](Books& b) {
+               b.rec.bank = max32 - 50;
+               b.ledger.rebase();
+               QVERIFY(b.ledger.openGamble(100));
+               const auto before = b.fields();
+               QVERIFY(!b.ledger.canRaiseRisk(2));
+               QVERIFY(!b.ledger.raiseRisk(2));
+               QCOMPARE(b.fields(), before);
+               QVERIFY(b.ledger.collect());
+           });
 }
 
 void TestLedger::refusedTransactionsChangeNothing() {
@@ -196,5 +203,81 @@ void TestLedger::aMovementOutsideTheLedgerIsFound() {
     QVERIFY(!b.ledger.balanced());
 }
 
+Q_DECLARE_METATYPE(velora::Input)
+Q_DECLARE_METATYPE(velora::StateSet)
+Q_DECLARE_METATYPE(velora::Verdict)
+
+void TestLedger::gate_data() {
+    using S = MachineState;
+    QTest::addColumn<Input>("input");
+    QTest::addColumn<StateSet>("state");
+    QTest::addColumn<Verdict>("verdict");
+    auto row = [](const char* name, Input i, StateSet s, Verdict v) { QTest::newRow(name) << i << s << v; };
+    const Verdict act = Verdict::Act, refuse = Verdict::Refuse, defer = Verdict::Defer;
+
+    row("a bet at rest", Input::Bet, {}, act);
+    row("one spin at a time", Input::Bet, {S::SpinRunning}, refuse);
+    row("the launcher's press in a series", Input::Bet, {S::FreeSpins}, act);
+    row("a bet with the series total unpaid", Input::Bet, {S::SeriesUnpaid}, refuse);
+    row("a bet with the gamble open", Input::Bet, {S::GambleOpen}, refuse);
+    row("a bet in the viewer's yields", Input::Bet, {S::ViewerEntering}, refuse);
+    row("a bet under a side window", Input::Bet, {S::SideWindow}, refuse);
+    row("lines in the award's pause", Input::Lines, {S::AwardPause}, refuse);
+    row("lines in a series", Input::Lines, {S::FreeSpins}, refuse);
+    row("a coin at rest", Input::Coin, {}, act);
+    row("a coin in a card bet", Input::Coin, {S::CardBet}, refuse);
+    row("the banknote with the gamble open", Input::Banknote, {S::GambleOpen}, refuse);
+    row("auto on with the gamble open", Input::AutoOn, {S::GambleOpen}, refuse);
+    row("auto off in a spin", Input::AutoOff, {S::SpinRunning, S::Autoplay}, act);
+    row("auto off under a box", Input::AutoOff, {S::MessageBox, S::Autoplay}, refuse);
+    row("double up inside the spin", Input::DoubleUp, {S::SpinRunning}, refuse);
+    row("double up at rest", Input::DoubleUp, {}, act);
+    row("a card bet without the gamble", Input::CardBet, {}, refuse);
+    row("a card bet inside a card bet", Input::CardBet, {S::GambleOpen, S::CardBet}, refuse);
+    row("a card bet with the gamble open", Input::CardBet, {S::GambleOpen}, act);
+    row("collect inside a card bet", Input::Collect, {S::GambleOpen, S::CardBet}, refuse);
+    row("take win with the series ended", Input::TakeWin, {S::SeriesUnpaid}, act);
+    row("take win with the series running", Input::TakeWin, {S::SeriesUnpaid, S::FreeSpins}, refuse);
+    row("take win with nothing unpaid", Input::TakeWin, {}, refuse);
+    row("the viewer with the gamble open", Input::ViewerEnter, {S::GambleOpen}, refuse);
+    row("the viewer in a spin", Input::ViewerEnter, {S::SpinRunning}, refuse);
+    row("leaving the viewer while it enters", Input::ViewerLeave, {S::ViewerOpen, S::ViewerEntering}, refuse);
+    row("leaving the viewer", Input::ViewerLeave, {S::ViewerOpen}, act);
+    row("a marker outside the viewer", Input::Marker, {}, act);
+    row("about in a spin", Input::MenuAbout, {S::SpinRunning}, refuse);
+    row("about in a series", Input::MenuAbout, {S::FreeSpins}, refuse);
+    row("about with the gamble open", Input::MenuAbout, {S::GambleOpen}, act);
+    row("the pay table in autoplay", Input::MenuPaytable, {S::Autoplay}, refuse);
+    row("options with the gamble open", Input::MenuOptions, {S::GambleOpen}, refuse);
+    row("options in a series", Input::MenuOptions, {S::FreeSpins}, refuse);
+    row("exit during a spin waits", Input::MenuExit, {S::SpinRunning}, defer);
+    row("exit during a card bet waits", Input::MenuExit, {S::GambleOpen, S::CardBet}, defer);
+    row("exit under a side window", Input::MenuExit, {S::SideWindow}, refuse);
+    row("close during a spin waits", Input::Close, {S::SpinRunning}, defer);
+    row("close during a card bet waits", Input::Close, {S::CardBet}, defer);
+    row("close under a side window", Input::Close, {S::SideWindow}, act);
+    row("close while closing", Input::Close, {S::ShuttingDown}, refuse);
+    row("a key in a series", Input::Key, {S::FreeSpins}, refuse);
+    row("a key under a side window", Input::Key, {S::SideWindow}, refuse);
+    row("a key under a box", Input::Key, {S::MessageBox}, refuse);
+    row("a display tick in a spin", Input::DisplayTick, {S::SpinRunning}, act);
+    row("a display tick while closing", Input::DisplayTick, {S::ShuttingDown}, refuse);
+    row("the launcher inside a spin", Input::SpinTick, {S::SpinRunning, S::FreeSpins}, refuse);
+    row("the launcher in a series", Input::SpinTick, {S::FreeSpins}, act);
+    row("a seat chosen during a seat switch", Input::SideControl, {S::SideWindow, S::SeatSwitch}, act);
+    row("a side window's control under its box", Input::SideControl, {S::SideWindow, S::MessageBox}, refuse);
+    row("a side window closed under its box", Input::SideClose, {S::SideWindow, S::MessageBox}, refuse);
+    row("a side window closed in a seat switch", Input::SideClose, {S::SideWindow, S::SeatSwitch}, refuse);
+    row("a side window closed", Input::SideClose, {S::SideWindow}, act);
+}
+
+void TestLedger::gate() {
+    QFETCH(Input, input);
+    QFETCH(StateSet, state);
+    QFETCH(Verdict, verdict);
+    QCOMPARE(int(decide(input, state)), int(verdict));
+}
+
 QTEST_APPLESS_MAIN(TestLedger)
+
 #include "test_ledger.moc"

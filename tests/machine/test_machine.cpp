@@ -189,6 +189,7 @@ void TestMachine::closeDuringSpinWaitsForItsEnd() {
     QCOMPARE(ended.size(), 0);
     QVERIFY(f.fakes.settings.writes.isEmpty());
     v.player.bank = 175; // the spin books its stake and its win
+    v.ledger.rebase();
     v.spinRunning = false;
     v.finishSpinExtent();
     QCOMPARE(ended.size(), 1);
@@ -223,6 +224,7 @@ void TestMachine::coins() {
     QCOMPARE(v.player.amountinvested, qint32(40));
     QVERIFY(f.fakes.sound.played.isEmpty()); // a coin never plays a sound
     v.player.bank = 2147483647 - 5;
+    v.ledger.rebase();
     v.COINSIN_Click();
     QCOMPARE(v.player.bank, qint32(2147483647 - 5)); // never past 32 bits
 }
@@ -317,6 +319,7 @@ void TestMachine::shortCreditShowsPanel() {
     QCOMPARE(f.fakes.sound.played.size(), 1);
     QCOMPARE(key, qint16('x'));
     v.player.bank = 25;
+    v.ledger.rebase();
     key = 32;
     v.Form_KeyPress(key);
     QCOMPARE(pressed.size(), 1);

@@ -406,6 +406,7 @@ void TestPresentation::holdThenLaunch() {
     v.series.freespinmode = -1;
     v.series.totalwin = 1234;
     v.spin.spinwin = 34;
+    v.ledger.rebase();
     v.buttons.takewin->setEnabled(true);
     v.timers.Timerwincounter.start();
     for (int tick = 1; tick <= 20; ++tick) {

@@ -1,6 +1,7 @@
 // Ten thousand autoplay spins on the fake clock, free-spin series included, with every timer of the window
 // ticking as time would (also inside the spins' yields): the money adds up after every spin, no spin ever
-// starts inside another, and the stack stays flat.
+// starts inside another, every win is what the stops shown pay, and the stack stays flat.
+#include "handcount.h"
 #include "spingame.h"
 #include "tickdriver.h"
 #include "watchdog.h"
@@ -63,6 +64,19 @@ void TestSpinSoak::tenThousandAutoplaySpins() {
         }
         ++spins;
         const qint32 win = v.spin.spinwin;
+        // The win must be what the stops shown pay, counted without the game's own scoring.
+        qint64 shown = countByHand(v.spin.reelstop, v.linebet, v.numlines).win;
+        if (freeAtStart) shown *= v.series.wildmultiplier;
+        if (win != shown && fault.isEmpty())
+            fault = QString("spin %1: stops %2 %3 %4 %5 %6 pay %7, the game paid %8")
+                        .arg(spins)
+                        .arg(v.spin.reelstop[1])
+                        .arg(v.spin.reelstop[2])
+                        .arg(v.spin.reelstop[3])
+                        .arg(v.spin.reelstop[4])
+                        .arg(v.spin.reelstop[5])
+                        .arg(shown)
+                        .arg(win);
         won += win;
         if (v.spin.scattercount >= 3) ++awards;
         if (freeAtStart) {

@@ -257,6 +257,7 @@ void TestSpinWindow::creditCheck() {
     QVERIFY(!v.spinRunning);
     // The panel stays until a spin with enough credit hides it.
     v.player.bank = 1000;
+    v.ledger.rebase();
     g.script(stops::loss);
     v.buttons.play[1]->press();
     QVERIFY(v.meters.pannomoney->isHidden());

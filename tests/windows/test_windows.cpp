@@ -336,6 +336,7 @@ void TestWindows::openingSavesFirstAndShowsTheGame() {
     v.player.bank = 250;
     v.player.games = 12;
     v.player.wager = 1040;
+    v.ledger.rebase();
     FrmVelOptions& w = openOptions(v);
     QCOMPARE(f.stored("bank"), QString("250"));
     QCOMPARE(v.player.bank, qint32(250));
