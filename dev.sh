@@ -25,11 +25,15 @@ install_missing() {
 
 jobs() { nproc 2>/dev/null || echo 4; }
 
-build() { # build <dir> [cmake options...]
+configure() { # configure <dir> [cmake options...]
     local dir=$1
     shift
     cmake -S . -B "$dir" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$(jobs)"
+}
+
+build() { # build <dir> [cmake options...]
+    configure "$@"
+    cmake --build "$1" -j "$(jobs)"
 }
 
 run_tests() { # run_tests <dir>
@@ -39,7 +43,9 @@ run_tests() { # run_tests <dir>
 case "${1:-}" in
 play)
     install_missing
-    build build
+    # Only the game and what it is made from (the painter and the sound synthesiser): no test, no benchmark.
+    configure build
+    cmake --build build -j "$(jobs)" --target velora
     exec ./build/src/velora
     ;;
 test)

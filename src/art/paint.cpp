@@ -245,7 +245,7 @@ QImage lightBlueCell() {
 // --- line markers -----------------------------------------------------------------------------
 
 QImage marker(int line, bool played) {
-    const QColor fill = played ? paylineColour(line) : QColor(112, 112, 124);
+    const QColor fill = played ? paylineColour(line) : unplayedMarkerFill();
     QImage out(45, 25, QImage::Format_RGB32);
     QPainter p(&out);
     p.fillRect(out.rect(), QColor(16, 8, 30));
@@ -254,10 +254,10 @@ QImage marker(int line, bool played) {
     p.fillRect(1, 22, 43, 2, fill.darker(160));
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(pixelFont("Liberation Sans", 17));
-    const bool light = played && qGray(fill.rgb()) > 110;
-    const QColor ink = !played ? QColor(214, 214, 224) : light ? QColor(10, 10, 20) : QColor(255, 255, 255);
-    const QColor rim = light ? fill.lighter(135) : QColor(10, 10, 20);
-    rimmedText(p, QRectF(0, 0, 45, 25), Qt::AlignCenter, QString::number(line), ink, rim);
+    // The number keeps to its own colour on the marker's: black or white by the fill, with no rim that
+    // would stand between the two.
+    p.setPen(markerInk(fill));
+    p.drawText(QRectF(0, 0, 45, 25), Qt::AlignCenter, QString::number(line));
     return out;
 }
 

@@ -65,7 +65,7 @@ bool Vel::Form_Load() {
     loadRecord(svc.settings, mod.playernumber, player);
     recoveryOn = true;
     ledger.rebase();
-    setWindowTitle("Current Player       " + player.currentplayer);
+    setWindowTitle(literalWindowTitle("Current Player       " + player.currentplayer));
     refreshCreditMeters();
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();

@@ -26,6 +26,37 @@ class BoxOpen {
   private:
     int& open;
 };
+// What the player does with the mouse, the keyboard, a pen or a finger. Leaving a widget is not among them:
+// it only undoes a hover.
+bool isInput(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 void GatedDialogs::information(QWidget* parent, const QString& title, const QString& text) {
@@ -144,8 +175,17 @@ StateSet Vel::machineState() const {
 }
 
 bool Vel::eventFilter(QObject* watched, QEvent* event) {
-    // A disabled game window takes no key at all: a side window or a box is open.
-    if (event->type() != QEvent::KeyPress || !KeyPreview || unloaded || !isEnabled())
+    // A disabled game window takes no input at all, while a side window is open. The close box is no input
+    // here: it reaches the window as a close.
+    if (!windowEnabled && isInput(event->type())) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (watched == windowHandle() || (w && w->window() == this)) {
+            // An accepted override keeps a key from being taken as a shortcut (the menus' Alt keys).
+            if (event->type() == QEvent::ShortcutOverride) event->accept();
+            return true;
+        }
+    }
+    if (event->type() != QEvent::KeyPress || !KeyPreview || unloaded || !windowEnabled)
         return QMainWindow::eventFilter(watched, event);
     // Each key is seen once, before any control: where the window system delivers it (the window), or for a
     // key sent straight to a control, at the control with the focus. Keys propagating to parents are not

@@ -193,6 +193,10 @@ class Vel : public QMainWindow {
     void Mnupaylines_Click();
     // Disables the game window and shows a side window without blocking.
     void openSideWindow(SideWindow which);
+    // The game window's enabled state. Disabled, it takes no input at all, as a window behind a dialog, and
+    // keeps its look: a disabled widget tree would fade every picture button and grey the menus.
+    void setWindowEnabled(bool on) { windowEnabled = on; }
+    bool isWindowEnabled() const { return windowEnabled; }
     // The options, about and pay-table windows; made at the first opening of one of them.
     SideWindows* side = nullptr;
 
@@ -327,6 +331,7 @@ class Vel : public QMainWindow {
 
   private:
     bool sideWindowOpen() const;
+    bool windowEnabled = true;
     enum class PendingClose { None, Close, Exit };
     Surface* surface = nullptr;
     bool closing = false;

@@ -9,6 +9,10 @@ void placeTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(px(left), px(top), px(width), px(height));
 }
 
+QString literalWindowTitle(const QString& text) {
+    return QString(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 namespace {
 
 bool isActivationKey(int key) {
@@ -126,6 +130,14 @@ void SSOption::setValue(bool on) {
         emit Click();
     else
         setChecked(on);
+}
+
+void SSOption::setCaption(const QString& c) {
+    setText(QString(c).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+QString SSOption::caption() const {
+    return QString(text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 VLabel::VLabel(QWidget* parent) : QLabel(parent) {

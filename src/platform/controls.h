@@ -22,6 +22,8 @@ inline int px(int twips) {
     return (twips >= 0 ? twips + 7 : twips - 7) / twipsPerPixel;
 }
 void placeTwips(QWidget* w, int left, int top, int width, int height);
+// A window caption that shows `text` as it is written (the toolkit would hide a "[*]" in it).
+QString literalWindowTitle(const QString& text);
 
 // A picture button with a bevel. Pressing it from code (press()) runs its Click handlers at once and to their
 // end, also when the button is disabled or hidden; disabling or hiding it only stops the player's clicks. It
@@ -83,6 +85,9 @@ class SSOption : public QRadioButton {
     explicit SSOption(QWidget* parent = nullptr);
     void setValue(bool on);
     bool value() const { return isChecked(); }
+    // A caption shown as it is written: an "&" in it is an "&", never a keyboard shortcut.
+    void setCaption(const QString& c);
+    QString caption() const;
 
   signals:
     void Click();

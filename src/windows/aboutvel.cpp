@@ -159,7 +159,7 @@ void AboutVel::SSCommand3_Click() {
 }
 
 void AboutVel::Form_QueryUnload() {
-    vel.setEnabled(true);
+    vel.setWindowEnabled(true);
 }
 
 void AboutVel::closeEvent(QCloseEvent* e) {

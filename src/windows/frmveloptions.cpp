@@ -44,9 +44,11 @@ QStyle* optionStyle() {
     return style;
 }
 
+// Options take the window's plain face, not their frame's bold one: the stored boxes leave no room for it.
 SSOption* option(QWidget* parent, int l, int t, int w, int h, const QString& caption) {
     auto* o = new SSOption(parent);
     o->setStyle(optionStyle());
+    o->setFont(parent->window()->font());
     placeTwips(o, l, t, w, h);
     o->setText(caption);
     o->setFocusPolicy(Qt::TabFocus);
@@ -104,16 +106,28 @@ void FrmVelOptions::buildLayout() {
     lblreturned = label(m, 2000, 2640, 2500, 300);
     lblinvested = label(m, 2000, 3000, 2500, 300);
     lblfreespins = label(m, 2010, 3360, 2500, 300);
-    for (VLabel* l : {lblplayername, lblcurrentplayer, lblgames, lblwager, lbltotalwon, lblwinlose,
-                      lblreturned, lblinvested, lblfreespins})
-        l->setFont(bold);
+    // The statistics carry a ten-digit figure with its sign after their runs of blanks, and the current
+    // player's label a name of twelve wide letters: a condensed face of the same family fits them at the
+    // design's size.
+    QFont figures = bold;
+    figures.setStretch(80);
+    lblplayername->setFont(bold);
+    for (VLabel* l : {lblcurrentplayer, lblgames, lblwager, lbltotalwon, lblwinlose, lblreturned, lblinvested,
+                      lblfreespins})
+        l->setFont(figures);
 
     player1 = new QLineEdit(m);
     placeTwips(player1, 1750, 240, 1455, 375);
     player1->setFont(bold);
 
-    for (int k = 1; k <= 6; ++k)
+    // A seat holds a name of twelve of the widest letters beside its indicator.
+    QFont seats = bold;
+    seats.setPixelSize(10);
+    seats.setStretch(68);
+    for (int k = 1; k <= 6; ++k) {
         machine[k] = option(m, 100, 1200 + 360 * (k - 1), 1500, 300, " ");
+        machine[k]->setFont(seats);
+    }
 
     Framecounter = frame(m, 4710, 330, 1600, 930, "Win Counter");
     wincounter[1] = option(Framecounter, 105, 285, 1200, 250, "");
@@ -235,7 +249,7 @@ void FrmVelOptions::Form_Load() {
     // below reads it back.
     savePlayerRecord();
     for (int k = 1; k <= 6; ++k)
-        machine[k]->setText(
+        machine[k]->setCaption(
             seatCaption(vel.svc.settings.read(playerApp, seatSection(QString::number(k)), "currentplayer")));
     const int seat = vel.mod.playernumber.toInt();
     const QPointer<FrmVelOptions> self(this);
@@ -292,10 +306,10 @@ void FrmVelOptions::machine_Click(int Index) {
     if (outer) game.seatSwitching = false;
 
     game.refreshCreditMeters();
-    game.setWindowTitle("Current Player       " + shownName(p.currentplayer));
+    game.setWindowTitle(literalWindowTitle("Current Player       " + shownName(p.currentplayer)));
     if (!self) return;
     const int seat = vel.mod.playernumber.toInt();
-    if (seat >= 1 && seat <= 6) machine[seat]->setText(seatCaption(p.currentplayer));
+    if (seat >= 1 && seat <= 6) machine[seat]->setCaption(seatCaption(p.currentplayer));
     if (!writeStatistics(StatsWriter::SeatSwitch)) p.reelspeed = 1;
     selectSettings();
 }
@@ -351,16 +365,16 @@ void FrmVelOptions::player1_KeyPress(qint16& KeyAscii) {
     player1->clear();
     showCurrentPlayerLabel();
     vel.refreshCreditMeters();
-    vel.setWindowTitle("Current Player       " + shownName(vel.player.currentplayer));
+    vel.setWindowTitle(literalWindowTitle("Current Player       " + shownName(vel.player.currentplayer)));
     const int seat = vel.mod.playernumber.toInt();
-    if (seat >= 1 && seat <= 6) machine[seat]->setText(shownName(vel.player.currentplayer));
+    if (seat >= 1 && seat <= 6) machine[seat]->setCaption(shownName(vel.player.currentplayer));
     savePlayerRecord();
 }
 
 void FrmVelOptions::Btndeletedetails_Click() {
     if (!takesInput()) return;
-    const bool yes =
-        vel.svc.dialogs.askYesNo(this, appTitle, "Are you sure you want to Delete Current Player's Details ?");
+    const bool yes = vel.svc.dialogs.askYesNo(this, appTitle,
+                                              "Are you sure you want to Delete Current Player's Details ?");
     // The game may have closed while the question was open: its record is saved as it was.
     if (!takesInput()) return;
     if (!yes) {
@@ -406,7 +420,7 @@ void FrmVelOptions::btnokplayer_Click() {
     vel.playSound(124);
     savePlayerRecord();
     player1->clear();
-    vel.setEnabled(true);
+    vel.setWindowEnabled(true);
     vel.show();
     hideHighlightCells();
     if (vel.player.reelspeed == 0) vel.player.reelspeed = 1;
@@ -415,7 +429,7 @@ void FrmVelOptions::btnokplayer_Click() {
 
 void FrmVelOptions::Form_QueryUnload() {
     vel.playSound(124);
-    vel.setEnabled(true);
+    vel.setWindowEnabled(true);
     hideHighlightCells();
     vel.buttons.doublebutton->setEnabled(false);
     // Zero would stop the reels from turning; a negative speed is kept as it is.

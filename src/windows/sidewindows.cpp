@@ -110,12 +110,12 @@ void placeOverGame(QWidget& window, const QWidget& game) {
 namespace velora {
 
 bool Vel::sideWindowOpen() const {
-    return !isEnabled() || (side && (side->frmveloptions || side->aboutvel || side->velpays));
+    return !windowEnabled || (side && (side->frmveloptions || side->aboutvel || side->velpays));
 }
 
 void Vel::openSideWindow(SideWindow which) {
     if (!side) side = new SideWindows(*this);
-    setEnabled(false);
+    setWindowEnabled(false);
     switch (which) {
     case SideWindow::About:
         side->showAbout();

@@ -1,7 +1,7 @@
 #pragma once
-// The game window's side windows. Each is a window of its own, not a child of the game window: the game
-// window is disabled while one is open, and a child window would be disabled with it. Each exists at most
-// once; every close unloads it, and the next opening builds it afresh from its stored layout.
+// The game window's side windows. Each is a window of its own, not a child of the game window, which takes
+// no input while one is open. Each exists at most once; every close unloads it, and the next opening builds
+// it afresh from its stored layout.
 
 #include "platform/services.h"
 

@@ -27,12 +27,12 @@ void VelPays::CenterForm(QWidget& form) {
 
 void VelPays::btnunloadpays_Click() {
     if (unloaded || !vel.may(Input::SideControl)) return;
-    vel.setEnabled(true);
+    vel.setWindowEnabled(true);
     close();
 }
 
 void VelPays::Form_QueryUnload() {
-    vel.setEnabled(true);
+    vel.setWindowEnabled(true);
 }
 
 void VelPays::paintEvent(QPaintEvent*) {

@@ -1,12 +1,45 @@
 #include "art/art.h"
+#include "art/palette.h"
 #include "spin/reeldata.h"
 #include "watchdog.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QSet>
+#include <QSvgRenderer>
 #include <QTest>
 
 using namespace velora;
+
+namespace {
+
+QImage render(const QByteArray& svg, QSize size) {
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QSvgRenderer r(svg);
+    QPainter p(&img);
+    r.render(&p);
+    return img;
+}
+
+QColor opaque(QRgb premultiplied) {
+    const QColor c = QColor::fromRgba(qUnpremultiply(premultiplied));
+    return QColor(c.red(), c.green(), c.blue());
+}
+
+// The pictures whose text is a caption: the buttons, headings, banners and the cabinet's headings.
+QStringList captionPictures() {
+    QStringList files =
+        QDir(VELORA_ART_DIR)
+            .entryList({"btn-*.svg", "head-*.svg", "gamble-*.svg", "about-play.svg", "background.svg"});
+    files.removeAll("gamble-panel.svg"); // its one line of small print is no caption
+    return files;
+}
+
+} // namespace
 
 class TestArt : public QObject {
     Q_OBJECT
@@ -69,6 +102,90 @@ class TestArt : public QObject {
         }
         // Four frames per badge make a visible cycle.
         QVERIFY(image("il2.9") != image("il2.10"));
+    }
+
+    // Each caption against what lies behind it: the picture drawn without any of its text (so a caption's
+    // dark rim counts for nothing), compared pixel by pixel over the inside of the caption's letters.
+    void captionsStandOut_data() {
+        QTest::addColumn<QString>("file");
+        for (const QString& f : captionPictures())
+            QTest::newRow(qPrintable(f)) << f;
+        QVERIFY(captionPictures().size() > 25);
+    }
+    void captionsStandOut() {
+        QFETCH(QString, file);
+        QFile in(QString(VELORA_ART_DIR) + "/" + file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(in.readAll());
+        const QSize size = QSvgRenderer(svg.toUtf8()).defaultSize();
+        static const QRegularExpression textElement("<text\\b[^>]*>[^<]*</text>");
+        static const QRegularExpression paint("\\s(fill|stroke|stroke-width|fill-opacity)=\"[^\"]*\"");
+        QList<QRegularExpressionMatch> texts;
+        for (auto it = textElement.globalMatch(svg); it.hasNext();)
+            texts << it.next();
+        QVERIFY(!texts.isEmpty());
+        QString bare = svg;
+        for (auto t = texts.crbegin(); t != texts.crend(); ++t)
+            bare.remove(t->capturedStart(), t->capturedLength());
+        const QImage behind = render(bare.toUtf8(), size);
+        const QImage shown = render(svg.toUtf8(), size);
+        const QString head = svg.left(svg.indexOf('>') + 1);
+
+        for (int i = 0; i < texts.size(); ++i) {
+            const QString element = texts[i].captured();
+            const QString content = element.mid(element.indexOf('>') + 1);
+            // A copy drawn under the next one with a stroke is the caption's rim, not a caption.
+            if (i + 1 < texts.size() && texts[i + 1].captured().endsWith(">" + content)) continue;
+            // The letters in black, and the caption's own outline, if it has one, in white over them: what
+            // stays black is where the caption's fill shows.
+            static const QRegularExpression strokeWidth("stroke-width=\"([^\"]*)\"");
+            const QRegularExpressionMatch outline = strokeWidth.match(element);
+            QString solid = element;
+            solid.replace(paint, "");
+            solid.replace("<text", QString("<text fill=\"#000000\" stroke=\"%1\" stroke-width=\"%2\"")
+                                       .arg(outline.hasMatch() ? "#ffffff" : "none")
+                                       .arg(outline.hasMatch() ? outline.captured(1) : "0"));
+            const QImage letters = render((head + solid + "</svg>").toUtf8(), size);
+            double worst = 21;
+            QPoint where;
+            int inside = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    if (letters.pixel(x, y) != qRgba(0, 0, 0, 255)) continue;
+                    ++inside;
+                    const double r =
+                        art::contrastRatio(opaque(shown.pixel(x, y)), opaque(behind.pixel(x, y)));
+                    if (r < worst) {
+                        worst = r;
+                        where = QPoint(x, y);
+                    }
+                }
+            QVERIFY2(inside > 0, qPrintable(content));
+            QVERIFY2(worst >= 4.5, qPrintable(QString("%1: %2 at %3,%4 (text %5 on %6)")
+                                                  .arg(content)
+                                                  .arg(worst, 0, 'f', 2)
+                                                  .arg(where.x())
+                                                  .arg(where.y())
+                                                  .arg(opaque(shown.pixel(where)).name(),
+                                                       opaque(behind.pixel(where)).name())));
+        }
+    }
+
+    // Every marker's number against its marker's own fill, the colour behind it.
+    void markerNumbersStandOut() {
+        for (int i = 1; i <= 50; ++i) {
+            const QImage img = image(QString("line.%1").arg(i));
+            const QColor fill(img.pixel(4, 12));
+            const QColor ink = art::markerInk(fill);
+            int inked = 0;
+            for (int y = 3; y < 22; ++y)
+                for (int x = 3; x < 42; ++x)
+                    inked += art::contrastRatio(QColor(img.pixel(x, y)), ink) < 1.1;
+            QVERIFY2(inked >= 20,
+                     qPrintable(QString("line.%1 shows no number in %2").arg(i).arg(ink.name())));
+            QVERIFY2(art::contrastRatio(ink, fill) >= 4.5,
+                     qPrintable(QString("line.%1: %2 on %3").arg(i).arg(ink.name(), fill.name())));
+        }
     }
 
     void markerColours_data() {

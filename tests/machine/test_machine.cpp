@@ -508,13 +508,17 @@ void TestMachine::nestedSpaceDuringSpaceSpinIsIgnored() {
     f.fakes.random.fallback = [] { return 0.01; };
     Vel& v = f.start({{"bank", "1000"}});
     int yields = 0;
-    bool autoplayDisabledInside = true;
-    // Auto-repeat of the held space bar, delivered inside every yield of the spin it started.
+    // Auto-repeat of the held space bar, delivered inside every yield of the spin it started: it changes
+    // nothing, neither the Auto On button (disabled by the spin until its own step enables it) nor the guard.
+    int changed = 0, disabledAtYield = 0;
     f.fakes.pacer.onYield = [&](int) {
         ++yields;
+        const bool autoplay = v.buttons.autoplayon->isEnabled();
+        const qint16 keys = v.keycount;
+        disabledAtYield += !autoplay;
         qint16 again = 32;
         v.Form_KeyPress(again);
-        autoplayDisabledInside = autoplayDisabledInside && !v.buttons.autoplayon->isEnabled();
+        changed += autoplay != v.buttons.autoplayon->isEnabled() || keys != v.keycount || again != 32;
     };
     qint16 key = 32;
     v.Form_KeyPress(key);
@@ -522,6 +526,8 @@ void TestMachine::nestedSpaceDuringSpaceSpinIsIgnored() {
     QVERIFY(yields > 0);
     QCOMPARE(v.player.games, qint32(1));
     QCOMPARE(v.player.wager, qint32(25));
+    QCOMPARE(changed, 0);
+    QVERIFY(disabledAtYield > 0);
     QVERIFY(v.buttons.autoplayon->isEnabled());
     QCOMPARE(v.keycount, qint16(0));
 }

@@ -194,26 +194,40 @@ void TestPresentation::winningLineDrawsSegmentsAndHidesMarkers() {
     v.spin.winline[14] = 14;
     v.spin.wincount[14] = 3;
     v.curline = 14;
-    v.flashstep = 5;
-    v.mod.blinkphase = 0; // the next tick chooses the line again with phase 1
     v.flashstep = 1;
-    v.tmrlineflash_Timer(); // flashstep 5: off
-    v.tmrlineflash_Timer(); // next turn: on
+    v.mod.blinkphase = 0;
+    const PaylineDrawing& d = paylineDrawing(14);
+    QCOMPARE(d.count, 6);
+    auto lineShown = [&](bool on) {
+        for (int i = 1; i <= d.count; ++i) {
+            const LineShape& s = v.markers.Lineflash[i];
+            const Segment& g = d.segments[i - 1];
+            QCOMPARE(QList<int>({s.X1, s.Y1, s.X2, s.Y2}), QList<int>({g.X1, g.Y1, g.X2, g.Y2}));
+            QCOMPARE(s.BorderColor, QColor::fromRgb(rgbOfColourValue(d.colour)));
+            QCOMPARE(s.Visible, on);
+        }
+        // The line's marker gives way to the line; the other markers stay.
+        QCOMPARE(v.markers.lin[14]->isHidden(), on);
+        QVERIFY(!v.markers.lin[13]->isHidden() && !v.markers.lin[15]->isHidden() &&
+                !v.markers.lin[26]->isHidden());
+        // Matched cells of reels 1 to 3 blink with the line, reels 4 and 5 untouched.
+        for (int cell : {1, 5, 7})
+            QCOMPARE(v.reels.flasher[cell]->isHidden(), !on);
+        QVERIFY(v.reels.flasher[11]->isHidden());
+        QVERIFY(v.reels.flasher[13]->isHidden());
+    };
+    v.tmrlineflash_Timer(); // flashstep 5: the line's dark step
+    QCOMPARE(int(v.curline), 14);
+    QCOMPARE(int(v.mod.blinkphase), 0);
+    lineShown(false);
+    v.tmrlineflash_Timer(); // round the lines back to 14, lit
     QCOMPARE(int(v.curline), 14);
     QVERIFY(v.mod.blinkphase != 0);
-    const PaylineDrawing& d = paylineDrawing(14);
-    for (int i = 1; i <= 6; ++i) {
-        QCOMPARE(v.markers.Lineflash[i].X1, d.segments[i - 1].X1);
-        QCOMPARE(v.markers.Lineflash[i].Y2, d.segments[i - 1].Y2);
-        QVERIFY(v.markers.Lineflash[i].Visible);
-    }
+    lineShown(true);
     QCOMPARE(v.markers.Lineflash[6].X1, 11160);
-    // Matched cells of reels 1 to 3 shown, reels 4 and 5 untouched.
-    QVERIFY(!v.reels.flasher[1]->isHidden());
-    QVERIFY(!v.reels.flasher[5]->isHidden());
-    QVERIFY(!v.reels.flasher[7]->isHidden());
-    QVERIFY(v.reels.flasher[11]->isHidden());
-    QVERIFY(v.reels.flasher[13]->isHidden());
+    v.tmrlineflash_Timer(); // dark again, its marker back
+    QCOMPARE(int(v.curline), 14);
+    lineShown(false);
 }
 
 void TestPresentation::wildCellStaysLit() {
@@ -459,7 +473,7 @@ void TestPresentation::takeWinManual() {
     QVERIFY(v.menus.mnuplayer->isEnabled());
     QVERIFY(v.KeyPreview);
     QCOMPARE(f.fakes.sound.played.size(), 1);
-    QCOMPARE(qApp->focusWidget() == v.buttons.play[6] || !v.isActiveWindow(), true);
+    QCOMPARE(v.focusWidget(), static_cast<QWidget*>(v.buttons.play[6]));
 }
 
 void TestPresentation::takeWinUnderAutoplay() {
@@ -564,8 +578,8 @@ void TestPresentation::lineColourIsConverted() {
 void TestPresentation::afterASpinTheLowestWinningLineStartsDark() {
     GameFixture f;
     // Five money symbols on payline 1, the big win standing.
-    f.fakes.random.script = {stopFraction(21), stopFraction(20), stopFraction(16), stopFraction(17), stopFraction(7),
-                             0.0};
+    f.fakes.random.script = {stopFraction(21), stopFraction(20), stopFraction(16),
+                             stopFraction(17), stopFraction(7),  0.0};
     f.fakes.random.fallback = [] { return 0.0; };
     Vel& v = f.start({{"bank", "1000"}});
     // A display tick inside the spin's last yield must not decide the phase the display starts from.

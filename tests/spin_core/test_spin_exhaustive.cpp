@@ -65,6 +65,7 @@ void TestSpinExhaustive::everyCombinationAtTwentyFiveLines() {
     QCOMPARE(combinations, qint64(5153632));
     QCOMPARE(threeScatters, qint64(163890));
     QCOMPARE(aboveTwiceStake, qint64(492412));
+    QCOMPARE(totalWin, qint64(114203774));
 
     const StopCombinationTotals t = all.totals();
     QCOMPARE(t.outcomes, combinations);

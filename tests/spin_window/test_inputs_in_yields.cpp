@@ -36,7 +36,7 @@ void trigger(QAction* a) {
 
 // The space bar as the window's key filter hands it on: never while the window is disabled.
 void spaceBar(Vel& v) {
-    if (!v.isEnabled()) return;
+    if (!v.isWindowEnabled()) return;
     qint16 key = 32;
     v.Form_KeyPress(key);
 }
@@ -806,11 +806,11 @@ void TestInputsInYields::aboutBoxAndItsCloseAtOnce() {
     QCOMPARE(v.boxes.open, 0);
     // The window outlived its box and still closes as ever; the game takes input again.
     QVERIFY(about);
-    QVERIFY(!v.isEnabled());
+    QVERIFY(!v.isWindowEnabled());
     QTest::mouseClick(about->SSCommand3, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!about);
-    QVERIFY(v.isEnabled());
+    QVERIFY(v.isWindowEnabled());
 }
 
 VELORA_TEST_MAIN(TestInputsInYields)

@@ -77,7 +77,7 @@ QStringList observable(SpinGame& g) {
                      .arg(v.menus.mnuptble->isEnabled()));
     add("tmrautospin", v.timers.tmrautospin.isActive());
     add("Timerrespin", v.timers.Timerrespin.isActive());
-    add("enabled", v.isEnabled());
+    add("enabled", v.isWindowEnabled());
     return s;
 }
 

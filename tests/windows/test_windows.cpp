@@ -8,13 +8,23 @@
 #include "windows/statistics.h"
 #include "windows/velpays.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
+#include <limits>
 
 using namespace velora;
 using namespace velora::test;
@@ -87,6 +97,45 @@ Labels labelsOf(const FrmVelOptions& w) {
             w.lblinvested->caption(),      w.lblfreespins->caption()};
 }
 
+// The widest name a seat can carry: twelve of the widest letter a name can show (names are shown
+// upper-cased).
+QString widestName(const QFont& font) {
+    const QFontMetrics fm(font);
+    QChar widest = 'W';
+    for (ushort u = 0x21; u <= 0xff; ++u) {
+        const QChar c = QChar(u).toUpper();
+        if (c.isPrint() && fm.horizontalAdvance(c) > fm.horizontalAdvance(widest)) widest = c;
+    }
+    return QString(12, widest);
+}
+
+// Where a control draws its text, in its parent's coordinates, for the text it shows; and where an option
+// draws its indicator.
+QRect textExtent(const QWidget* w, const QString& shown) {
+    const QFontMetrics fm(w->font());
+    const int width = fm.horizontalAdvance(shown);
+    QRect box;
+    if (auto* o = qobject_cast<const QRadioButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(o);
+        opt.text = o->text();
+        const QRect contents = o->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, o);
+        box = QRect(contents.left(), contents.center().y() - fm.height() / 2, width, fm.height());
+    } else if (qobject_cast<const SSCommand*>(w)) {
+        box = w->rect().adjusted(2, 2, -2, -2); // inside the bevel, centred
+        box = QRect(box.center().x() - width / 2, box.top(), width, box.height());
+    } else {
+        box = static_cast<const QLabel*>(w)->contentsRect();
+        box.setWidth(width);
+    }
+    return box.translated(w->pos());
+}
+QRect indicatorOf(const QRadioButton* o) {
+    QStyleOptionButton opt;
+    opt.initFrom(o);
+    return o->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, o).translated(o->pos());
+}
+
 } // namespace
 
 class TestWindows : public QObject {
@@ -97,10 +146,13 @@ class TestWindows : public QObject {
 
     void closeEveryWay_data();
     void closeEveryWay();
+    void gameKeepsItsLookBehindASideWindow_data();
+    void gameKeepsItsLookBehindASideWindow();
     void optionsClicksAndWrites_data();
     void optionsClicksAndWrites();
     void openingSavesFirstAndShowsTheGame();
     void openingSeatCaptions();
+    void everyTextFitsItsBox();
     void closingStoresSpeed_data();
     void closingStoresSpeed();
     void reopeningStartsFromStoredLayout();
@@ -119,6 +171,8 @@ class TestWindows : public QObject {
 
     void nameEntry_data();
     void nameEntry();
+    void namesShownAsWritten_data();
+    void namesShownAsWritten();
     void deletion_data();
     void deletion();
 
@@ -172,7 +226,7 @@ void TestWindows::closeEveryWay() {
     }
     QVERIFY(w->isVisible());
     QVERIFY(w->isEnabled()); // a window of its own, not disabled with the game
-    QVERIFY(!v.isEnabled());
+    QVERIFY(!v.isWindowEnabled());
     v.hide(); // closing through the play button or the options shows the game window again
 
     QPointer<QWidget> alive(w);
@@ -180,7 +234,7 @@ void TestWindows::closeEveryWay() {
         w->close();
     else
         QTest::mouseClick(own, Qt::LeftButton);
-    QVERIFY(v.isEnabled());
+    QVERIFY(v.isWindowEnabled());
     QVERIFY(!alive || alive->isHidden());
     QVERIFY(!v.side->velpays && !v.side->aboutvel && !v.side->frmveloptions);
     const bool shows =
@@ -188,6 +242,59 @@ void TestWindows::closeEveryWay() {
     QCOMPARE(v.isVisible(), shows);
     // Only the options window takes the Double Up chance away.
     QCOMPARE(v.buttons.doublebutton->isEnabled(), SideWindow(which) != SideWindow::Options);
+}
+
+void TestWindows::gameKeepsItsLookBehindASideWindow_data() {
+    QTest::addColumn<int>("which");
+    QTest::newRow("about") << int(SideWindow::About);
+    QTest::newRow("pay table") << int(SideWindow::Paytable);
+    QTest::newRow("options") << int(SideWindow::Options);
+}
+
+// Behind a side window the game only ignores input, as a window behind a dialog does: nothing fades, the
+// menus stay as they were, and a click or a key reaches none of its controls.
+void TestWindows::gameKeepsItsLookBehindASideWindow() {
+    QFETCH(int, which);
+    GameFixture f;
+    Vel& v = f.start({{"bank", "1000"}, {"currentplayer", "Ann"}});
+    v.show();
+    const QImage before = v.grab().toImage();
+    switch (SideWindow(which)) {
+    case SideWindow::About:
+        v.mnuabout_Click();
+        break;
+    case SideWindow::Paytable:
+        v.mnuptble_Click();
+        break;
+    case SideWindow::Options:
+        v.mnuplayer_Click();
+        break;
+    }
+    QVERIFY(!v.isWindowEnabled());
+    QVERIFY(v.buttons.COINSIN->isEnabled() && v.menuBar()->isEnabled() && v.menus.mnuabout->isEnabled());
+    const QImage behind = v.grab().toImage();
+    QCOMPARE(behind.size(), before.size());
+    QVERIFY2(behind == before, "the game window changed its look behind the side window");
+
+    QSignalSpy downs(v.buttons.COINSIN, &QAbstractButton::pressed);
+    QSignalSpy menu(v.menus.mnuptble, &QAction::triggered);
+    QTest::mouseClick(v.buttons.COINSIN, Qt::LeftButton);
+    const QRect paytable = v.menuBar()->actionGeometry(v.menus.mnuptble);
+    QTest::mouseClick(v.menuBar(), Qt::LeftButton, {}, paytable.center());
+    QTest::keyClick(v.buttons.COINSIN, Qt::Key_Space);
+    QTest::keyClick(v.menuBar(), Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(downs.count(), 0);
+    QCOMPARE(menu.count(), 0);
+    QCOMPARE(v.player.bank, 1000);
+
+    // Once the side window is closed, the same click acts again.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{v.side->aboutvel, v.side->velpays, v.side->frmveloptions})
+        if (w) w->close();
+    QVERIFY(v.isWindowEnabled());
+    QTest::mouseClick(v.buttons.COINSIN, Qt::LeftButton);
+    QCOMPARE(downs.count(), 1);
+    QCOMPARE(v.player.bank, 1020);
 }
 
 void TestWindows::optionsClicksAndWrites_data() {
@@ -238,7 +345,7 @@ void TestWindows::openingSavesFirstAndShowsTheGame() {
     QCOMPARE(v.windowTitle(), QString("Current Player       ANN"));
     QCOMPARE(f.stored("currentplayer"), QString("Ann"));
     QVERIFY(w.machine[1]->isChecked());
-    QCOMPARE(w.machine[1]->text(), QString("ANN"));
+    QCOMPARE(w.machine[1]->caption(), QString("ANN"));
     // The opening's own texts, written after the seat switch's.
     QCOMPARE(labelsOf(w), Labels({"Current Player    ANN", "Games Played            12",
                                   "Total Wagered           1040", "Total Won                   1999",
@@ -257,14 +364,118 @@ void TestWindows::openingSeatCaptions() {
     storeSeat(f, "6", {{"currentplayer", "   "}, {"bank", "40"}});
     Vel& v = f.start();
     FrmVelOptions& w = openOptions(v);
-    const QStringList captions = {w.machine[1]->text(), w.machine[2]->text(), w.machine[3]->text(),
-                                  w.machine[4]->text(), w.machine[5]->text(), w.machine[6]->text()};
+    const QStringList captions = {w.machine[1]->caption(), w.machine[2]->caption(), w.machine[3]->caption(),
+                                  w.machine[4]->caption(), w.machine[5]->caption(), w.machine[6]->caption()};
     QCOMPARE(captions, QStringList({"Vacant", "ANN", "Vacant", "Vacant", QString::fromUtf8("ZOË"), "   "}));
     QCOMPARE(f.stored("currentplayer", "2"), QString("Ann"));
     // Nothing played: the heads alone.
     QCOMPARE(labelsOf(w), Labels({"Current Player    ", "Games Played      ", "Total Wagered     ",
                                   "Total Won      ", "Winning/Losing     ", "Returned To Player     ",
                                   "Total Invested      ", "Freespins Won     "}));
+}
+
+// Every caption and figure of the options window lies inside its stored box and clear of its neighbours: the
+// widest names on the seats, every statistic with the widest figure a 32-bit value gives, the settings.
+void TestWindows::everyTextFitsItsBox() {
+    GameFixture f;
+    Vel& v = f.start();
+    FrmVelOptions* w = &openOptions(v);
+    const QString name = widestName(w->machine[1]->font());
+    QVERIFY(QFontMetrics(w->machine[1]->font()).horizontalAdvance(name) >=
+            QFontMetrics(w->machine[1]->font()).horizontalAdvance(QString(12, 'W')));
+    for (int k = 1; k <= 6; ++k)
+        storeSeat(f, QString::number(k), {{"currentplayer", k % 2 ? name : QString(12, 'M')}});
+    w->close();
+
+    auto fits = [](const QWidget* widget, const QString& shown) {
+        const QRect text = textExtent(widget, shown);
+        const QRect box = widget->geometry();
+        const bool inside = text.left() >= box.left() && text.right() <= box.right();
+        if (!inside)
+            qWarning("%s: \"%s\" needs %d pixels, has %d", qPrintable(widget->objectName()),
+                     qPrintable(shown), text.width(), box.right() - text.left() + 1);
+        return inside;
+    };
+
+    // Each writer's texts, with each figure at both ends of the 32-bit range.
+    const qint32 ends[] = {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    const qint16 spins[] = {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    QList<PlayerRecord> records;
+    for (int i = 0; i < 2; ++i) {
+        PlayerRecord r;
+        r.currentplayer = name;
+        r.games = ends[i];
+        r.howmanyspins = spins[i];
+        r.wager = 100;
+        r.total = r.bank = ends[i]; // a percentage and a winning/losing figure of the same
+        records << r;
+        r.wager = r.amountinvested = ends[i];
+        r.bank = 0;
+        records << r;
+    }
+    int checked = 0;
+    for (const PlayerRecord& r : records) {
+        // The window itself, opened on such a record: what it shows.
+        v.player = r;
+        v.ledger.rebase();
+        saveRecord(f.fakes.settings, "1", r);
+        w = &openOptions(v);
+        VLabel* labels[8] = {w->lblcurrentplayer, w->lblgames,    w->lblwager,    w->lbltotalwon,
+                             w->lblwinlose,       w->lblreturned, w->lblinvested, w->lblfreespins};
+        for (StatsWriter writer : {StatsWriter::Opening, StatsWriter::SeatSwitch, StatsWriter::Deletion}) {
+            const StatsTexts t = velora::statisticsTexts(writer, r);
+            for (int i = 0; i < 8; ++i)
+                if (t[i]) {
+                    QVERIFY(fits(labels[i], *t[i]));
+                    ++checked;
+                }
+        }
+        for (VLabel* l : labels)
+            QVERIFY(fits(l, l->text()));
+        for (int k = 1; k <= 6; ++k)
+            QVERIFY(fits(w->machine[k], w->machine[k]->caption()));
+        QCOMPARE(w->machine[1]->caption(), name);
+        QVERIFY(fits(w->lblcurrentplayer, "Current Player    " + name));
+        w->close();
+    }
+    QVERIFY(checked > 3 * 8 * 2);
+
+    w = &openOptions(v);
+    // The settings, every caption each option can carry, clear of the options beside them.
+    w->wincounter[1]->setText(" ON ");
+    w->wincounter[2]->setText(" OFF");
+    w->setspeed_Click(4);
+    QList<QRadioButton*> options;
+    for (QRadioButton* o : w->findChildren<QRadioButton*>()) {
+        QVERIFY(fits(o, o->text().remove('&')));
+        options << o;
+    }
+    for (QRadioButton* a : options)
+        for (QRadioButton* b : options)
+            if (a != b && a->parent() == b->parent()) {
+                const QRect text = textExtent(a, a->text().remove('&'));
+                QVERIFY2(!text.intersects(indicatorOf(b)) && !text.intersects(textExtent(b, b->text())),
+                         qPrintable(a->text() + " runs into " + b->text()));
+            }
+    for (SSCommand* b : w->findChildren<SSCommand*>())
+        QVERIFY(fits(b, b->text()));
+    for (VLabel* l : {w->lblplayername, w->fastslow, w->speedlab})
+        QVERIFY(fits(l, l->text()));
+    // The prompt's run of blanks leaves the name box room: its two parts lie either side of the box.
+    const QFontMetrics prompt(w->lblplayername->font());
+    const int left = w->lblplayername->x();
+    QVERIFY(left + prompt.horizontalAdvance("Input Player Name") <= w->player1->x());
+    QVERIFY(left + prompt.horizontalAdvance("Input Player Name" + QString(34, ' ')) >=
+            w->player1->geometry().right());
+    // The note's lines, inside its box.
+    const QFontMetrics note(w->Text1->font());
+    const QStringList lines = w->Text1->toPlainText().split('\n');
+    for (const QString& line : lines)
+        QVERIFY2(note.horizontalAdvance(line) + 4 <= w->Text1->viewport()->width(), qPrintable(line));
+    QVERIFY(note.lineSpacing() * 3 + 4 <= w->Text1->viewport()->height());
+    for (QGroupBox* g : w->findChildren<QGroupBox*>())
+        QVERIFY2(QFontMetrics(g->font()).horizontalAdvance(g->title()) + 16 <= g->width(),
+                 qPrintable(g->title()));
 }
 
 void TestWindows::closingStoresSpeed_data() {
@@ -509,12 +720,12 @@ void TestWindows::seatSwitch() {
     QCOMPARE(int(f.fakes.settings.writes.size()), writes); // the switch only reads
     QCOMPARE(checkedSettings(w), checked);
     QCOMPARE(labelsOf(w), labels);
-    QCOMPARE(w.machine[3]->text(), seatCaption);
-    QCOMPARE(w.machine[1]->text(), QString("BOB"));
+    QCOMPARE(w.machine[3]->caption(), seatCaption);
+    QCOMPARE(w.machine[1]->caption(), QString("BOB"));
     QCOMPARE(w.speedlab->caption(), speedlab);
     QCOMPARE(v.windowTitle(), "Current Player       " + loaded.currentplayer.toUpper());
     QCOMPARE(v.meters.PANELBANK->caption(), QString::number(loaded.bank));
-    QCOMPARE(QApplication::focusWidget() == w.player1 || !w.isActiveWindow(), true);
+    QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.player1));
     w.close();
     QCOMPARE(f.stored("bank", "3"), QString::number(loaded.bank));
     QCOMPARE(f.stored("bank", "1"), QString("900"));
@@ -648,7 +859,7 @@ void TestWindows::nameEntry() {
         QVERIFY(f.fakes.dialogs.boxes.isEmpty());
         QCOMPARE(recordWrites(f), writes + 1);
         QCOMPARE(f.stored("currentplayer"), name);
-        QCOMPARE(w.machine[1]->text(), name.toUpper());
+        QCOMPARE(w.machine[1]->caption(), name.toUpper());
         QCOMPARE(v.windowTitle(), "Current Player       " + name.toUpper());
         QCOMPARE(v.meters.PANELBANK->caption(), QString("150"));
     } else {
@@ -657,9 +868,55 @@ void TestWindows::nameEntry() {
         QCOMPARE(f.fakes.dialogs.boxes[0].title, QString("Velora"));
         QCOMPARE(f.fakes.dialogs.boxes[0].text, box);
         QCOMPARE(recordWrites(f), writes);
-        QCOMPARE(w.machine[1]->text(), QString("BOB"));
+        QCOMPARE(w.machine[1]->caption(), QString("BOB"));
         QCOMPARE(v.windowTitle(), QString("Current Player       BOB"));
     }
+}
+
+void TestWindows::namesShownAsWritten_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ampersand") << "AT&T";
+    QTest::newRow("doubled") << "R&&D";
+    QTest::newRow("at the end") << "Ben&";
+    QTest::newRow("markup") << "<b>Al</b>";
+    QTest::newRow("title placeholder") << "Jo[*]";
+}
+
+// A name is shown as it is written wherever it appears: on its seat (no keyboard shortcut made of an "&"), in
+// the current-player label and in the game window's caption; typed in or read back from the store.
+void TestWindows::namesShownAsWritten() {
+    QFETCH(QString, name);
+    const QString shown = name.toUpper();
+    GameFixture f;
+    Vel& v = f.start({{"currentplayer", "Bob"}});
+    v.show();
+    storeSeat(f, "3", {{"currentplayer", name}});
+    FrmVelOptions& w = openOptions(v);
+    QTest::keyClicks(w.player1, name);
+    QTest::keyClick(w.player1, Qt::Key_Return);
+    QCOMPARE(v.player.currentplayer, name);
+
+    auto check = [&](const FrmVelOptions& win, int seat) {
+        SSOption* o = win.machine[seat];
+        QCOMPARE(o->caption(), shown);
+        QVERIFY2(o->shortcut().isEmpty(), qPrintable(o->shortcut().toString()));
+        // What the option shows: its text with the mnemonic marks taken out.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), shown);
+    };
+    check(w, 1);
+    check(w, 3);
+    QCOMPARE(w.lblcurrentplayer->text(), "Current Player  " + shown);
+    QCOMPARE(w.lblcurrentplayer->textFormat(), Qt::PlainText);
+    QCOMPARE(v.windowHandle()->title(), "Current Player       " + shown);
+
+    // The next opening reads both names back from the store.
+    w.close();
+    FrmVelOptions& again = openOptions(v);
+    check(again, 1);
+    check(again, 3);
+    QCOMPARE(v.windowHandle()->title(), "Current Player       " + shown);
 }
 
 void TestWindows::deletion_data() {
@@ -691,7 +948,7 @@ void TestWindows::deletion() {
     QCOMPARE(f.fakes.dialogs.boxes[0].title, QString("Velora"));
     QCOMPARE(f.fakes.dialogs.boxes[0].text, deletePrompt);
     QVERIFY(!v.side->frmveloptions); // closed either way
-    QVERIFY(v.isEnabled());
+    QVERIFY(v.isWindowEnabled());
     QCOMPARE(recordWrites(f), writes + (yes ? 2 : 1));
     QCOMPARE(f.stored("reelspeed"), QString("8"));
     QCOMPARE(f.stored("winroll"), QString("1"));
@@ -750,7 +1007,7 @@ void TestWindows::screenSize() {
         QCOMPARE(v.pos(), QPoint(0, 0));
     }
     QVERIFY(!v.side->frmveloptions);
-    QVERIFY(v.isEnabled());
+    QVERIFY(v.isWindowEnabled());
     QCOMPARE(recordWrites(f), writes + 1);
 }
 
@@ -772,8 +1029,8 @@ void TestWindows::linksOffline() {
     }
     QCOMPARE(boxes[2].title, QString("Velora"));
     QCOMPARE(boxes[2].text, QString("Your computer needs to be connected to the internet for email !!\r"));
-    QVERIFY(v.isVisible());  // shown,
-    QVERIFY(!v.isEnabled()); // but not given back while the about window is open
+    QVERIFY(v.isVisible());        // shown,
+    QVERIFY(!v.isWindowEnabled()); // but not given back while the about window is open
     QVERIFY(v.side->aboutvel);
 
     w->SSCommand1->click();
@@ -794,6 +1051,7 @@ void TestWindows::linksOnline() {
     GameFixture f;
     f.fakes.settings.values.insert(MemorySettings::path("velora", "links", "homepage"),
                                    "https://example.org/home");
+    f.fakes.settings.values.insert(MemorySettings::path("velora", "links", "feedback"), "post@example.org");
     Vel& v = f.start();
     AboutVel& w = openAbout(v);
     auto& links = f.fakes.shell.links;
@@ -802,7 +1060,7 @@ void TestWindows::linksOnline() {
     QCOMPARE(links.size(), 2);
     QCOMPARE(links[0], QUrl("https://example.org/home"));
     QCOMPARE(links[1].scheme(), QString("mailto"));
-    QVERIFY(!links[1].path().isEmpty());
+    QCOMPARE(links[1].path(), QString("post@example.org"));
     QCOMPARE(links[1].query(QUrl::FullyDecoded), QString("subject=Anything you wish"));
     f.fakes.shell.openResult = false;
     w.cmdfeedback->click(); // a mail link that fails is not reported
@@ -821,8 +1079,8 @@ void TestWindows::linksOnline() {
                                "all transmitted  data according to the secure HTTP protocol.\r"));
     QCOMPARE(linksAtNotice, qsizetype(3)); // the link opens only after the notice
     QCOMPARE(links.size(), 4);
-    QVERIFY(links[3].scheme() == "https" || links[3].scheme() == "http");
-    QVERIFY(!v.isEnabled()); // the about window stays open
+    QCOMPARE(links[3], QUrl("https://www.velora.example/club")); // not stored: the default
+    QVERIFY(!v.isWindowEnabled());                               // the about window stays open
     QVERIFY(v.side->aboutvel);
 }
 
