@@ -109,20 +109,14 @@ void Ledger::reverse(const SpinBooking& b) {
 }
 
 void Ledger::creditSpinWin() {
-    if (!fits(qint64(rec.bank) + pending)) {
-        audit();
-        return;
-    }
+    if (!fits(qint64(rec.bank) + pending)) return;
     rec.bank += pending;
     pending = 0;
     audit();
 }
 
 void Ledger::winToSeries() {
-    if (!fits(qint64(series) + pending)) {
-        audit();
-        return;
-    }
+    if (!fits(qint64(series) + pending)) return;
     series += pending;
     pending = 0;
     audit();
@@ -130,10 +124,7 @@ void Ledger::winToSeries() {
 
 qint32 Ledger::paySeries() {
     const qint32 amount = series;
-    if (!fits(qint64(rec.bank) + amount)) {
-        audit();
-        return 0;
-    }
+    if (!fits(qint64(rec.bank) + amount)) return 0;
     rec.bank += amount;
     series = 0;
     audit();

@@ -132,6 +132,12 @@ void Vel::refreshLines() {
     surface->update();
 }
 
+bool Vel::tickGoesOnAfterYield(const GameTimer& t, Input input) {
+    const quint32 run = t.run();
+    svc.pacer.yield();
+    return t.run() == run && may(input);
+}
+
 void Vel::playSound(int id) {
     sounds.play(id, player.soundonoff);
 }

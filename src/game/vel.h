@@ -293,9 +293,12 @@ class Vel : public QMainWindow {
     // Repaints the line segments after a handler changed them.
     void refreshLines();
     // Starts a timer unless it is already running.
-    static void startTimer(QTimer& t) {
+    static void startTimer(GameTimer& t) {
         if (!t.isActive()) t.start();
     }
+    // A yield inside a tick of `t`: whether the tick goes on after it, that is, its timer was neither stopped
+    // nor restarted meanwhile and `input` may still act.
+    bool tickGoesOnAfterYield(const GameTimer& t, Input input);
     void playSound(int id);
     // The four menus that autoplay and a free-spin series lock.
     void setMenusEnabled(bool on);

@@ -63,10 +63,8 @@ void Vel::tmrlineflash_Timer() {
         else
             reels.flasher[c]->setVisible(on);
     }
-    const quint32 run = timers.tmrlineflash.run();
-    svc.pacer.yield();
     // Stopped meanwhile (a spin, the gamble, the viewer): the tick ends here.
-    if (timers.tmrlineflash.run() != run || !may(Input::DisplayTick)) return;
+    if (!tickGoesOnAfterYield(timers.tmrlineflash, Input::DisplayTick)) return;
     svc.pacer.sleepMs(150);
 }
 

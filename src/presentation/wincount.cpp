@@ -6,10 +6,8 @@ namespace velora {
 
 void Vel::Timerwincounter_Timer() {
     if (!may(Input::DisplayTick)) return;
-    const quint32 run = timers.Timerwincounter.run();
-    svc.pacer.yield();
     // Stopped meanwhile (a Double Up, a spin, a lost card): what this tick would show is stale.
-    if (timers.Timerwincounter.run() != run || !may(Input::DisplayTick)) return;
+    if (!tickGoesOnAfterYield(timers.Timerwincounter, Input::DisplayTick)) return;
     if (series.freespinmode == -1) {
         ++holdticks;
         if (holdticks > 20) {
@@ -21,9 +19,7 @@ void Vel::Timerwincounter_Timer() {
             countedwin = 0;
             countstep = 0;
             buttons.takewin->setEnabled(false);
-            const quint32 held = timers.Timerwincounter.run();
-            svc.pacer.yield();
-            if (timers.Timerwincounter.run() != held || !may(Input::DisplayTick)) return;
+            if (!tickGoesOnAfterYield(timers.Timerwincounter, Input::DisplayTick)) return;
             startTimer(timers.Timerrespin);
         } else {
             meters.LABWIN->setCaption(plainCredit(series.totalwin));
@@ -53,9 +49,7 @@ void Vel::Timerwincounter_Timer() {
 void Vel::Timerrespin_Timer() {
     // A launch that falls into a running spin waits for a later tick; the launcher stays on.
     if (!may(Input::SpinTick)) return;
-    const quint32 run = timers.Timerrespin.run();
-    svc.pacer.yield();
-    if (timers.Timerrespin.run() != run || !may(Input::SpinTick)) return;
+    if (!tickGoesOnAfterYield(timers.Timerrespin, Input::SpinTick)) return;
     SSCommand* button = currentBetButton();
     if (flashticks > 20) {
         meters.spinsleft->setCaption(

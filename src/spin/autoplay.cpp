@@ -64,10 +64,8 @@ void Vel::tmrautospin_Timer() {
         flashticks = 0;
         autospinwait = 0;
         if (linebet == 1) {
-            const quint32 run = timers.tmrautospin.run();
-            svc.pacer.yield();
             // Autoplay switched off, or the game closed, meanwhile.
-            if (timers.tmrautospin.run() != run || !may(Input::SpinTick)) return;
+            if (!tickGoesOnAfterYield(timers.tmrautospin, Input::SpinTick)) return;
         }
         if (SSCommand* b = currentBetButton()) b->press();
     }

@@ -568,7 +568,6 @@ void TestInputsInYields::reportedFaults() {
         constexpr qint32 top = std::numeric_limits<qint32>::max();
         v.player.bank = top - 10;
         v.ledger.rebase();
-        const Books atTop = Books::of(v);
         v.buttons.COINSIN->press();
         QCOMPARE(v.player.bank, top - 10);
         QCOMPARE(v.player.amountinvested, 0);
@@ -582,7 +581,6 @@ void TestInputsInYields::reportedFaults() {
         }
         const Books end = Books::of(v);
         QCOMPARE(end.bank + end.held, end.owed(full));
-        Q_UNUSED(atTop);
         return;
     }
     case 9: {
