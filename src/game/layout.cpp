@@ -224,6 +224,7 @@ void Vel::buildGamblePanel(QWidget* parent) {
         g.historypic[i]->hide();
         g.historypic[i]->setEnabled(false);
         g.historypic[i]->setDimWhenDisabled(false);
+        g.historypic[i]->setFitPicture(true);
     }
 }
 

@@ -61,10 +61,14 @@ void SSCommand::paintEvent(QPaintEvent*) {
     const int shift = down ? 1 : 0;
     if (!pic.isNull()) {
         const QRect inner = r.adjusted(2, 2, -2, -2);
-        const QPoint at(inner.x() + (inner.width() - pic.width()) / 2 + shift,
-                        inner.y() + (inner.height() - pic.height()) / 2 + shift);
+        QSize size = pic.size();
+        if (fitPicture && (size.width() > inner.width() || size.height() > inner.height()))
+            size.scale(inner.size(), Qt::KeepAspectRatio);
+        const QRect at(inner.x() + (inner.width() - size.width()) / 2 + shift,
+                       inner.y() + (inner.height() - size.height()) / 2 + shift, size.width(), size.height());
         p.save();
         p.setClipRect(inner);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         if (!isEnabled() && dimWhenDisabled) p.setOpacity(0.55);
         p.drawPixmap(at, pic);
         p.restore();

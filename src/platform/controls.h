@@ -39,6 +39,11 @@ class SSCommand : public QAbstractButton {
     void press() { emit Click(); }
     // A button used only to hold a picture keeps its full colour while disabled.
     void setDimWhenDisabled(bool on) { dimWhenDisabled = on; }
+    // A picture larger than the button's face is shrunk to fit it, keeping its shape, instead of cut off.
+    void setFitPicture(bool on) {
+        fitPicture = on;
+        update();
+    }
     QSize sizeHint() const override;
 
   signals:
@@ -53,6 +58,7 @@ class SSCommand : public QAbstractButton {
     QPixmap pic;
     QColor captionColor = Qt::black;
     bool dimWhenDisabled = true;
+    bool fitPicture = false;
 };
 
 // A caption panel with a bevel (the "Not enough credit !" panel, options window panels).

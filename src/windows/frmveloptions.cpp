@@ -14,7 +14,10 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace velora {
 
@@ -70,6 +73,36 @@ SSCommand* button(QWidget* parent, int l, int t, int w, int h, const QString& ca
     return b;
 }
 
+// A seat's caption in the seats' face, condensed only as far as its box needs: a short name keeps the face's
+// full width, and twelve of the widest letters still fit beside the indicator.
+void setSeatCaption(SSOption* seat, const QString& caption) {
+    seat->setCaption(caption);
+    QStyleOptionButton opt;
+    opt.initFrom(seat);
+    opt.text = seat->text();
+    const int room =
+        seat->width() - seat->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, seat).left();
+    QFont face = seat->font();
+    face.setStretch(QFont::Unstretched);
+    const int width = QFontMetrics(face).horizontalAdvance(caption);
+    if (width > room) {
+        // Rounded glyph advances make the width only roughly proportional to the stretch: start from the
+        // proportion, then settle on the widest stretch that fits.
+        auto widthAt = [&](int stretch) {
+            QFont f = face;
+            f.setStretch(stretch);
+            return QFontMetrics(f).horizontalAdvance(caption);
+        };
+        int stretch = std::clamp(room * 100 / width, 1, 99);
+        while (stretch < 99 && widthAt(stretch + 1) <= room)
+            ++stretch;
+        while (stretch > 1 && widthAt(stretch) > room)
+            --stretch;
+        face.setStretch(stretch);
+    }
+    seat->setFont(face);
+}
+
 constexpr qint16 speedValues[5] = {1, 2, 4, 8, 10};
 constexpr qint16 payoutValues[3] = {5, 3, 2};
 
@@ -120,13 +153,9 @@ void FrmVelOptions::buildLayout() {
     placeTwips(player1, 1750, 240, 1455, 375);
     player1->setFont(bold);
 
-    // A seat holds a name of twelve of the widest letters beside its indicator.
-    QFont seats = bold;
-    seats.setPixelSize(10);
-    seats.setStretch(68);
     for (int k = 1; k <= 6; ++k) {
         machine[k] = option(m, 100, 1200 + 360 * (k - 1), 1500, 300, " ");
-        machine[k]->setFont(seats);
+        machine[k]->setFont(bold);
     }
 
     Framecounter = frame(m, 4710, 330, 1600, 930, "Win Counter");
@@ -249,8 +278,8 @@ void FrmVelOptions::Form_Load() {
     // below reads it back.
     savePlayerRecord();
     for (int k = 1; k <= 6; ++k)
-        machine[k]->setCaption(
-            seatCaption(vel.svc.settings.read(playerApp, seatSection(QString::number(k)), "currentplayer")));
+        setSeatCaption(machine[k], seatCaption(vel.svc.settings.read(
+                                       playerApp, seatSection(QString::number(k)), "currentplayer")));
     const int seat = vel.mod.playernumber.toInt();
     const QPointer<FrmVelOptions> self(this);
     if (seat >= 1 && seat <= 6) machine[seat]->setValue(true);
@@ -309,7 +338,7 @@ void FrmVelOptions::machine_Click(int Index) {
     game.setWindowTitle(literalWindowTitle("Current Player       " + shownName(p.currentplayer)));
     if (!self) return;
     const int seat = vel.mod.playernumber.toInt();
-    if (seat >= 1 && seat <= 6) machine[seat]->setCaption(seatCaption(p.currentplayer));
+    if (seat >= 1 && seat <= 6) setSeatCaption(machine[seat], seatCaption(p.currentplayer));
     if (!writeStatistics(StatsWriter::SeatSwitch)) p.reelspeed = 1;
     selectSettings();
 }
@@ -367,7 +396,7 @@ void FrmVelOptions::player1_KeyPress(qint16& KeyAscii) {
     vel.refreshCreditMeters();
     vel.setWindowTitle(literalWindowTitle("Current Player       " + shownName(vel.player.currentplayer)));
     const int seat = vel.mod.playernumber.toInt();
-    if (seat >= 1 && seat <= 6) machine[seat]->setCaption(shownName(vel.player.currentplayer));
+    if (seat >= 1 && seat <= 6) setSeatCaption(machine[seat], shownName(vel.player.currentplayer));
     savePlayerRecord();
 }
 

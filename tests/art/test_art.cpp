@@ -1,5 +1,6 @@
 #include "art/art.h"
 #include "art/palette.h"
+#include "gamefixture.h"
 #include "spin/reeldata.h"
 #include "watchdog.h"
 
@@ -23,6 +24,10 @@ QImage render(const QByteArray& svg, QSize size) {
     QPainter p(&img);
     r.render(&p);
     return img;
+}
+
+double stopFraction(int stop) {
+    return (stop - 1) / 22.0 + 0.01;
 }
 
 QColor opaque(QRgb premultiplied) {
@@ -168,6 +173,92 @@ class TestArt : public QObject {
                                                   .arg(where.y())
                                                   .arg(opaque(shown.pixel(where)).name(),
                                                        opaque(behind.pixel(where)).name())));
+        }
+    }
+
+    // The result banners over the open panel, as the player sees them after a bet: where a banner's picture
+    // is transparent (around its rounded ends) the panel shows through, and the banner itself is drawn.
+    void bannersShowThePanelBehindThem_data() {
+        QTest::addColumn<double>("card"); // the fraction that draws the card of a red bet
+        QTest::addColumn<bool>("won");
+        QTest::newRow("YOU WIN!") << 0.1 << true;  // hearts
+        QTest::newRow("YOU LOSE") << 0.3 << false; // clubs
+    }
+    void bannersShowThePanelBehindThem() {
+        QFETCH(double, card);
+        QFETCH(bool, won);
+        test::GameFixture f;
+        // Three money symbols on the middle row: a win to gamble.
+        f.fakes.random.script = {stopFraction(21),
+                                 stopFraction(20),
+                                 stopFraction(16),
+                                 stopFraction(17),
+                                 stopFraction(7),
+                                 0.0,
+                                 card};
+        f.fakes.random.fallback = [] { return 0.0; };
+        Vel& v = f.start({{"bank", "1000"}});
+        v.buttons.play[1]->press();
+        QVERIFY(v.buttons.doublebutton->isEnabled());
+        v.buttons.doublebutton->press();
+        GamblePanel& g = v.gamble;
+        VImage* banner = won ? g.gamblewin : g.gamblelose;
+        int looked = 0;
+        auto look = [&] {
+            ++looked;
+            const QImage shown = g.pandouble->grab().toImage();
+            banner->hide();
+            const QImage behind = g.pandouble->grab().toImage();
+            banner->show();
+            const QRect r = banner->geometry();
+            for (QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+                QVERIFY2(shown.pixel(corner) == behind.pixel(corner),
+                         qPrintable(QString("at %1,%2: %3 over the panel's %4")
+                                        .arg(corner.x())
+                                        .arg(corner.y())
+                                        .arg(QColor(shown.pixel(corner)).name(),
+                                             QColor(behind.pixel(corner)).name())));
+            QVERIFY(shown.pixel(r.center()) != behind.pixel(r.center()));
+        };
+        // A lost bet's result stands during the pause that follows its yield, before the panel closes.
+        f.fakes.pacer.onYield = [&](int) {
+            if (!won && banner->isVisible()) look();
+        };
+        g.betred->press();
+        f.fakes.pacer.onYield = nullptr;
+        if (won) look();
+        QCOMPARE(looked, 1);
+        QCOMPARE(banner->pos(), QPoint(px(700), px(4800)));
+    }
+
+    // Each place of the gamble's history row, and the row's caption, lies inside the box the panel draws for
+    // them: no part of the box's outline is under one, and the outline surrounds each on all four sides.
+    void historyRowSitsInsideItsBox() {
+        test::GameFixture f;
+        Vel& v = f.build();
+        const QImage panel = image("gamble.panel");
+        // The outline is gold; the felt and the box's fill are dark green.
+        auto outline = [&](QPoint p) { return qRed(panel.pixel(p)) > 60; };
+        const QRect felt = panel.rect().adjusted(6, 6, -6, -6); // inside the panel's gold rim
+        QList<QWidget*> row = {v.gamble.Lblpasthistory};
+        for (int i = 1; i <= 5; ++i)
+            row << v.gamble.historypic[i];
+        for (QWidget* w : row) {
+            const QRect r = w->geometry();
+            const QString where = QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    QVERIFY2(!outline({x, y}),
+                             qPrintable(where + QString(": outline at %1,%2").arg(x).arg(y)));
+            auto reaches = [&](QPoint p, QPoint step) {
+                for (; felt.contains(p); p += step)
+                    if (outline(p)) return true;
+                return false;
+            };
+            const QPoint c = r.center();
+            QVERIFY2(reaches({c.x(), r.top() - 1}, {0, -1}) && reaches({c.x(), r.bottom() + 1}, {0, 1}) &&
+                         reaches({r.left() - 1, c.y()}, {-1, 0}) && reaches({r.right() + 1, c.y()}, {1, 0}),
+                     qPrintable(where + ": not surrounded"));
         }
     }
 

@@ -1,6 +1,9 @@
-// Pictures of the game window in scripted situations: a winning line being drawn, the scatter animation, a
-// free spin with its multiplier badge. Run offscreen: QT_QPA_PLATFORM=offscreen velora_shots /tmp/shots
+// Pictures of the game in scripted situations: a winning line being drawn, the scatter animation, a free spin
+// with its multiplier badge, the gamble's banners over a full card history, the options window's seats. The
+// README's pictures are two of them. Run offscreen: QT_QPA_PLATFORM=offscreen velora_shots /tmp/shots
 #include "gamefixture.h"
+#include "windows/frmveloptions.h"
+#include "windows/sidewindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,8 +17,8 @@ double stopFraction(int stop) {
     return (stop - 1) / 22.0 + 0.01;
 }
 
-void save(Vel& v, const QString& dir, const QString& name) {
-    v.grab().save(dir + "/" + name + ".png");
+void save(QWidget& w, const QString& dir, const QString& name) {
+    w.grab().save(dir + "/" + name + ".png");
 }
 
 } // namespace
@@ -72,21 +75,46 @@ int main(int argc, char** argv) {
         save(v, dir, "free-spin-badge");
     }
     {
-        // The gamble after that win: one red bet won on a heart.
+        // The gamble after that win: six bets won, so the history row is full and has moved on once, then
+        // one lost.
         GameFixture f;
-        f.fakes.random.script = {stopFraction(21),
-                                 stopFraction(20),
-                                 stopFraction(16),
-                                 stopFraction(17),
-                                 stopFraction(7),
-                                 0.0,
-                                 0.1};
+        f.fakes.random.script = {stopFraction(21), stopFraction(20), stopFraction(16), stopFraction(17),
+                                 stopFraction(7), 0.0,
+                                 // hearts, clubs, diamonds, spades, hearts, diamonds; then clubs
+                                 0.1, 0.3, 0.6, 0.9, 0.1, 0.6, 0.3};
         f.fakes.random.fallback = [] { return 0.0; };
         Vel& v = f.start({{"bank", "1000"}});
         v.buttons.play[1]->press();
         v.buttons.doublebutton->press();
-        v.gamble.betred->press();
+        for (SSCommand* bet : {v.gamble.betred, v.gamble.betblack, v.gamble.betred, v.gamble.betblack,
+                               v.gamble.suitbet[1], v.gamble.betred})
+            bet->press();
         save(v, dir, "gamble");
+        save(*v.gamble.pandouble, dir, "gamble-win-panel");
+        // The lost bet's result, as it stands during the pause before the panel closes.
+        f.fakes.pacer.onYield = [&](int) {
+            if (v.gamble.gamblelose->isVisible()) save(*v.gamble.pandouble, dir, "gamble-lose-panel");
+        };
+        v.gamble.betred->press();
+        f.fakes.pacer.onYield = nullptr;
+    }
+    {
+        // The options window's seats: the current player, vacant seats and names of twelve wide letters.
+        GameFixture f;
+        const QStringList names = {"Alice",        "", QString(12, 'W'),
+                                   "Maximilianus", "", QString(12, QChar(0xc6))};
+        for (int k = 0; k < names.size(); ++k)
+            if (!names[k].isEmpty())
+                f.fakes.settings.values.insert(
+                    MemorySettings::path("velplay", "player" + QString::number(k + 1), "currentplayer"),
+                    names[k]);
+        Vel& v = f.start({{"bank", "2500"},
+                          {"games", "12"},
+                          {"wager", "240"},
+                          {"total", "180"},
+                          {"amountinvested", "3000"}});
+        v.mnuplayer_Click();
+        save(*v.side->frmveloptions, dir, "options");
     }
     return 0;
 }

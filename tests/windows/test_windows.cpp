@@ -153,6 +153,8 @@ class TestWindows : public QObject {
     void openingSavesFirstAndShowsTheGame();
     void openingSeatCaptions();
     void everyTextFitsItsBox();
+    void seatCaptionsCondenseOnlyToFit_data();
+    void seatCaptionsCondenseOnlyToFit();
     void closingStoresSpeed_data();
     void closingStoresSpeed();
     void reopeningStartsFromStoredLayout();
@@ -476,6 +478,69 @@ void TestWindows::everyTextFitsItsBox() {
     for (QGroupBox* g : w->findChildren<QGroupBox*>())
         QVERIFY2(QFontMetrics(g->font()).horizontalAdvance(g->title()) + 16 <= g->width(),
                  qPrintable(g->title()));
+}
+
+// A seat's caption keeps the face of the text around it where it fits, and is condensed just enough where it
+// does not: when the window opens and when a name is typed over a caption of the other kind.
+void TestWindows::seatCaptionsCondenseOnlyToFit_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed"); // entered in the name box once the window is open; none when empty
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("condensed");
+    const QString widest = "<widest>"; // twelve of the face's widest letter
+    QTest::newRow("vacant") << ""
+                            << ""
+                            << "Vacant" << false;
+    QTest::newRow("short name") << "Alice"
+                                << ""
+                                << "ALICE" << false;
+    QTest::newRow("twelve letters that fit") << "Maximilianus"
+                                             << ""
+                                             << "MAXIMILIANUS" << false;
+    QTest::newRow("twelve W") << QString(12, 'w') << "" << QString(12, 'W') << true;
+    QTest::newRow("widest name") << widest << "" << widest << true;
+    QTest::newRow("short typed over the widest") << widest << "Alice"
+                                                 << "ALICE" << false;
+    QTest::newRow("widest typed over a short one") << "Alice" << widest << widest << true;
+}
+
+void TestWindows::seatCaptionsCondenseOnlyToFit() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, condensed);
+    GameFixture f;
+    Vel& v = f.start();
+    FrmVelOptions* w = &openOptions(v);
+    const QFont face = w->lblplayername->font(); // the window's bold face
+    const QString widest = widestName(face);
+    for (QString* name : {&stored, &typed, &shown})
+        name->replace("<widest>", widest);
+    w->close();
+    storeSeat(f, "1", {{"currentplayer", stored}});
+    v.player.currentplayer = stored;
+    w = &openOptions(v);
+    if (!typed.isEmpty()) {
+        QTest::keyClicks(w->player1, typed);
+        QTest::keyClick(w->player1, Qt::Key_Return);
+    }
+    SSOption* seat = w->machine[1];
+    QCOMPARE(seat->caption(), shown);
+    QFont font = seat->font();
+    QCOMPARE(font.family(), face.family());
+    QCOMPARE(font.bold(), true);
+    QCOMPARE(font.pointSizeF(), face.pointSizeF());
+    const QRect box = seat->geometry();
+    QVERIFY2(textExtent(seat, shown).right() <= box.right(),
+             qPrintable(QString("%1 pixels wide").arg(textExtent(seat, shown).width())));
+    if (!condensed) {
+        QCOMPARE(font.stretch(), int(QFont::Unstretched));
+        return;
+    }
+    // Condensed only as far as needed, and not so far that it stops reading as letters.
+    QVERIFY2(font.stretch() >= 60, qPrintable(QString::number(font.stretch())));
+    font.setStretch(font.stretch() + 1);
+    QVERIFY(textExtent(seat, shown).left() + QFontMetrics(font).horizontalAdvance(shown) - 1 > box.right());
 }
 
 void TestWindows::closingStoresSpeed_data() {
