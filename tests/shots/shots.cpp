@@ -1,6 +1,7 @@
 // Pictures of the game in scripted situations: a winning line being drawn, the scatter animation, a free spin
 // with its multiplier badge, the gamble's banners over a full card history, the options window's seats. The
-// README's pictures are two of them. Run offscreen: QT_QPA_PLATFORM=offscreen velora_shots /tmp/shots
+// README's pictures are two of them. Run offscreen: QT_QPA_PLATFORM=offscreen velora_shots <folder>
+// [name...]; with names, only those pictures are written.
 #include "gamefixture.h"
 #include "windows/frmveloptions.h"
 #include "windows/sidewindows.h"
@@ -17,19 +18,24 @@ double stopFraction(int stop) {
     return (stop - 1) / 22.0 + 0.01;
 }
 
-void save(QWidget& w, const QString& dir, const QString& name) {
-    w.grab().save(dir + "/" + name + ".png");
+QString dir = ".";
+QStringList wanted;
+
+void save(QWidget& w, const QString& name) {
+    if (wanted.isEmpty() || wanted.contains(name)) w.grab().save(dir + "/" + name + ".png");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString dir = argc > 1 ? argv[1] : ".";
+    if (argc > 1) dir = argv[1];
+    for (int i = 2; i < argc; ++i)
+        wanted << argv[i];
     QDir().mkpath(dir);
 
     {
-        // Five K on payline 1 would be rare; show three money symbols on the middle row and a wild.
+        // Five money symbols on payline 1.
         GameFixture f;
         f.fakes.random.script = {stopFraction(21), stopFraction(20), stopFraction(16),
                                  stopFraction(17), stopFraction(7),  0.0};
@@ -41,7 +47,7 @@ int main(int argc, char** argv) {
             if (v.timers.Timerwincounter.isActive()) v.Timerwincounter_Timer();
             if (v.mod.blinkphase != 0 && v.markers.Lineflash[1].Visible && i > 4) break;
         }
-        save(v, dir, "winning-line");
+        save(v, "winning-line");
     }
     {
         GameFixture f;
@@ -55,7 +61,7 @@ int main(int argc, char** argv) {
         f.fakes.pacer.onYield = [&](int) {
             if (v.series.freespinmode == 0 && v.timers.Timerscatters.isActive() && ++frames == 40) {
                 v.Timerscatters_Timer();
-                save(v, dir, "scatter-animation");
+                save(v, "scatter-animation");
             }
         };
         v.buttons.play[1]->press();
@@ -72,7 +78,7 @@ int main(int argc, char** argv) {
                 v.timers.timerwild.isActive() && v.reels.flasher[5]->isVisible() && v.mod.blinkphase != 0)
                 break;
         }
-        save(v, dir, "free-spin-badge");
+        save(v, "free-spin-badge");
     }
     {
         // The gamble after that win: six bets won, so the history row is full and has moved on once, then
@@ -89,11 +95,11 @@ int main(int argc, char** argv) {
         for (SSCommand* bet : {v.gamble.betred, v.gamble.betblack, v.gamble.betred, v.gamble.betblack,
                                v.gamble.suitbet[1], v.gamble.betred})
             bet->press();
-        save(v, dir, "gamble");
-        save(*v.gamble.pandouble, dir, "gamble-win-panel");
+        save(v, "gamble");
+        save(*v.gamble.pandouble, "gamble-win-panel");
         // The lost bet's result, as it stands during the pause before the panel closes.
         f.fakes.pacer.onYield = [&](int) {
-            if (v.gamble.gamblelose->isVisible()) save(*v.gamble.pandouble, dir, "gamble-lose-panel");
+            if (v.gamble.gamblelose->isVisible()) save(*v.gamble.pandouble, "gamble-lose-panel");
         };
         v.gamble.betred->press();
         f.fakes.pacer.onYield = nullptr;
@@ -114,7 +120,7 @@ int main(int argc, char** argv) {
                           {"total", "180"},
                           {"amountinvested", "3000"}});
         v.mnuplayer_Click();
-        save(*v.side->frmveloptions, dir, "options");
+        save(*v.side->frmveloptions, "options");
     }
     return 0;
 }
