@@ -488,20 +488,15 @@ void TestWindows::seatCaptionsCondenseOnlyToFit_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("condensed");
     const QString widest = "<widest>"; // twelve of the face's widest letter
-    QTest::newRow("vacant") << ""
-                            << ""
-                            << "Vacant" << false;
-    QTest::newRow("short name") << "Alice"
-                                << ""
-                                << "ALICE" << false;
-    QTest::newRow("twelve letters that fit") << "Maximilianus"
-                                             << ""
-                                             << "MAXIMILIANUS" << false;
-    QTest::newRow("twelve W") << QString(12, 'w') << "" << QString(12, 'W') << true;
-    QTest::newRow("widest name") << widest << "" << widest << true;
-    QTest::newRow("short typed over the widest") << widest << "Alice"
-                                                 << "ALICE" << false;
-    QTest::newRow("widest typed over a short one") << "Alice" << widest << widest << true;
+    const QString none;
+    QTest::newRow("vacant") << none << none << QString("Vacant") << false;
+    QTest::newRow("short name") << QString("Alice") << none << QString("ALICE") << false;
+    QTest::newRow("twelve letters that fit")
+        << QString("Maximilianus") << none << QString("MAXIMILIANUS") << false;
+    QTest::newRow("twelve W") << QString(12, 'w') << none << QString(12, 'W') << true;
+    QTest::newRow("widest name") << widest << none << widest << true;
+    QTest::newRow("short typed over the widest") << widest << QString("Alice") << QString("ALICE") << false;
+    QTest::newRow("widest typed over a short one") << QString("Alice") << widest << widest << true;
 }
 
 void TestWindows::seatCaptionsCondenseOnlyToFit() {
