@@ -262,6 +262,26 @@ class TestArt : public QObject {
         }
     }
 
+    // A history box is smaller than a suit icon: it shows the icon whole, shrunk, so the icon's own dark rim
+    // reaches the corners of the box's face, and not the middle of the icon cut out.
+    void historyBoxesShowWholeIcons() {
+        test::GameFixture f;
+        Vel& v = f.build();
+        for (int icon = 6; icon <= 9; ++icon) {
+            SSCommand* box = v.gamble.historypic[1];
+            box->setPicture(v.lists.imagelistcards.picture(icon));
+            const QImage shown = box->grab().toImage();
+            const QRect face = box->rect().adjusted(2, 2, -2, -2); // inside the bevel
+            for (QPoint corner : {face.topLeft(), face.topRight(), face.bottomLeft(), face.bottomRight()})
+                QVERIFY2(qGray(shown.pixel(corner)) < 128,
+                         qPrintable(QString("icon %1 at %2,%3: %4")
+                                        .arg(icon)
+                                        .arg(corner.x())
+                                        .arg(corner.y())
+                                        .arg(QColor(shown.pixel(corner)).name())));
+        }
+    }
+
     // Every marker's number against its marker's own fill, the colour behind it.
     void markerNumbersStandOut() {
         for (int i = 1; i <= 50; ++i) {
