@@ -453,6 +453,7 @@ void TestInputsInYields::reportedFaults_data() {
     QTest::newRow("close between a card's draw and its result") << 7;
     QTest::newRow("a coin and a win at the credit's limit") << 8;
     QTest::newRow("exit during a spin") << 9;
+    QTest::newRow("a paid spin with money in the series total") << 10;
 }
 
 void TestInputsInYields::reportedFaults() {
@@ -594,6 +595,23 @@ void TestInputsInYields::reportedFaults() {
                  QString("1005"));
         return;
     }
+    case 10: {
+        // Made by hand: play pays every series total before a paid spin can start. The spin leaves it to
+        // the ledger, which pays it at the close.
+        r.g.pacer.onYield = nullptr;
+        v.series.totalwin = 40;
+        v.ledger.rebase();
+        r.g.script(stops::loss);
+        v.buttons.play[1]->press();
+        QCOMPARE(v.player.games, 1);
+        QCOMPARE(v.series.totalwin, 40);
+        QVERIFY(v.ledger.balanced());
+        QCOMPARE(v.ledger.imbalances, 0);
+        v.close();
+        QCOMPARE(r.g.fakes.settings.values.value(MemorySettings::path("velplay", "player1", "bank")),
+                 QString("1015"));
+        return;
+    }
     }
     r.settle();
     const Books end = Books::of(v);
@@ -603,37 +621,55 @@ void TestInputsInYields::reportedFaults() {
 
 // What a refused input must leave as it was.
 struct Seen {
-    bool side, viewer, autoplay, panel;
-    qint16 lines, bet;
-    qint32 bank;
+    bool side, viewer, autoplay, panel, collectOffered, takeWinOffered;
+    qint16 lines, bet, freespinmode, freespinstotal, freespinsplayed;
+    qint32 bank, total, seriesTotal, risk;
     int games, clips;
     bool operator==(const Seen&) const = default;
     static Seen of(Rig& r) {
         Vel& v = r.v;
+        auto offered = [&v](SSCommand* b) { return b->isVisibleTo(&v) && b->isEnabled(); };
         return {openSideWindow(v) != nullptr,
                 v.viewerOpen || !v.buttons.Btnreturn2game->isHidden(),
                 v.autoplaymode != 0,
                 !v.gamble.pandouble->isHidden(),
+                offered(v.gamble.cancelbet),
+                offered(v.buttons.takewin),
                 v.numlines,
                 v.linebet,
+                v.series.freespinmode,
+                v.series.freespinstotal,
+                v.series.freespinsplayed,
                 v.player.bank,
+                v.player.total,
+                v.series.totalwin,
+                v.riskamount,
                 v.player.games,
                 int(r.g.fakes.sound.played.size())};
     }
 };
 
-enum class Held { FreeSpins, Gamble };
+// FreeSpins: a series runs. Gamble: the gamble is open. The two "credit full" states are made by hand, as
+// play cannot reach them: the credit sits so near the 32-bit limit that what the gamble holds, or the ended
+// series' total, cannot be paid into it.
+enum class Held { FreeSpins, Gamble, GambleCreditFull, SeriesCreditFull };
+
+constexpr qint32 nearlyFull = std::numeric_limits<qint32>::max() - 10;
 
 void TestInputsInYields::refusals_data() {
     QTest::addColumn<int>("held");
     QTest::addColumn<int>("source");
     // Called straight, as a handler is reached from code: the handler's own guard must hold.
     for (Source s : {Source::MenuAbout, Source::MenuPaytable, Source::MenuOptions, Source::ViewerEnter,
-                     Source::Key, Source::AutoOn, Source::Lines, Source::Coin, Source::Banknote})
+                     Source::Key, Source::AutoOn, Source::Lines, Source::Coin, Source::Banknote,
+                     Source::TakeWin})
         QTest::addRow("free spins: %s", sourceName(s)) << int(Held::FreeSpins) << int(s);
     for (Source s : {Source::MenuOptions, Source::ViewerEnter, Source::Key, Source::AutoOn, Source::Lines,
                      Source::Coin, Source::Banknote, Source::Bet})
         QTest::addRow("gamble open: %s", sourceName(s)) << int(Held::Gamble) << int(s);
+    // A transaction the ledger refuses leaves the controls as they were too, and the game goes on.
+    QTest::newRow("credit full: gamble collect") << int(Held::GambleCreditFull) << int(Source::Collect);
+    QTest::newRow("credit full: take win") << int(Held::SeriesCreditFull) << int(Source::TakeWin);
 }
 
 void TestInputsInYields::refusals() {
@@ -642,12 +678,27 @@ void TestInputsInYields::refusals() {
     Rig r;
     Vel& v = r.v;
     r.g.pacer.onYield = nullptr;
-    if (Held(held) == Held::FreeSpins) {
+    switch (Held(held)) {
+    case Held::FreeSpins:
         awardedSeries(r);
         QCOMPARE(v.series.freespinmode, qint16(-1));
-    } else {
+        break;
+    case Held::Gamble:
+    case Held::GambleCreditFull:
         openedGamble(r);
         QVERIFY(v.ledger.riskOpen());
+        break;
+    case Held::SeriesCreditFull:
+        awardedSeries(r);
+        playSeries(r);
+        QVERIFY(v.machineState().has(MachineState::SeriesUnpaid));
+        QVERIFY(v.series.totalwin > 10);
+        break;
+    }
+    const qint32 bankInPlay = v.player.bank;
+    if (Held(held) == Held::GambleCreditFull || Held(held) == Held::SeriesCreditFull) {
+        v.player.bank = nearlyFull;
+        v.ledger.rebase();
     }
     r.g.fakes.sound.played.clear();
     const Seen before = Seen::of(r);
@@ -684,11 +735,43 @@ void TestInputsInYields::refusals() {
     case Source::Bet:
         v.play_Click(3);
         break;
+    case Source::Collect:
+        v.cancelbet_Click();
+        break;
+    case Source::TakeWin:
+        v.takewin_Click();
+        break;
     default:
         QFAIL("no such row");
     }
     QVERIFY(Seen::of(r) == before);
     QVERIFY(v.ledger.balanced());
+    QCOMPARE(v.ledger.imbalances, 0);
+    if (Held(held) != Held::GambleCreditFull && Held(held) != Held::SeriesCreditFull) return;
+
+    // Nothing else can be done at that credit (a card bet is refused too, as its win could not be collected):
+    // once the credit has room again, the same press goes through, and then a spin.
+    v.player.bank = bankInPlay;
+    v.ledger.rebase();
+    if (Held(held) == Held::GambleCreditFull) {
+        const qint32 risk = v.riskamount;
+        click(v.gamble.cancelbet);
+        QCOMPARE(v.player.bank, bankInPlay + risk);
+        QVERIFY(v.gamble.pandouble->isHidden());
+        QVERIFY(!v.ledger.riskOpen());
+    } else {
+        const qint32 series = v.series.totalwin;
+        click(v.buttons.takewin);
+        QCOMPARE(v.player.bank, bankInPlay + series);
+        QCOMPARE(v.series.totalwin, 0);
+        QVERIFY(v.buttons.takewin->isHidden());
+    }
+    const int games = v.player.games;
+    r.g.script(stops::loss);
+    click(v.buttons.play[1]);
+    QCOMPARE(v.player.games, games + 1);
+    QVERIFY(v.ledger.balanced());
+    QCOMPARE(v.ledger.imbalances, 0);
 }
 
 void TestInputsInYields::newSpinResetStopsTheLauncherAndTheCountUp_data() {
