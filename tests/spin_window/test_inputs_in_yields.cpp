@@ -451,7 +451,7 @@ void TestInputsInYields::reportedFaults_data() {
     QTest::newRow("lines changed in the award's pause") << 5;
     QTest::newRow("a count-up tick resuming after double up or a losing spin") << 6;
     QTest::newRow("close between a card's draw and its result") << 7;
-    QTest::newRow("a coin and a win at the credit's limit") << 8;
+    QTest::newRow("a coin and a win onto and past the credit's limit") << 8;
     QTest::newRow("exit during a spin") << 9;
     QTest::newRow("a paid spin with money in the series total") << 10;
 }
@@ -567,11 +567,26 @@ void TestInputsInYields::reportedFaults() {
     }
     case 8: {
         constexpr qint32 top = std::numeric_limits<qint32>::max();
+        // A coin that lands exactly on the limit is taken; one that would pass it is not.
+        v.player.bank = top - 20;
+        v.ledger.rebase();
+        v.buttons.COINSIN->press();
+        QCOMPARE(v.player.bank, top);
+        QCOMPARE(v.player.amountinvested, 20);
         v.player.bank = top - 10;
         v.ledger.rebase();
         v.buttons.COINSIN->press();
         QCOMPARE(v.player.bank, top - 10);
-        QCOMPARE(v.player.amountinvested, 0);
+        QCOMPARE(v.player.amountinvested, 20);
+        // A win that lands exactly on it stands and is paid.
+        v.player.bank = top - 5;
+        v.ledger.rebase();
+        r.g.script(stops::win30);
+        v.buttons.play[1]->press();
+        r.settle();
+        QCOMPARE(v.player.bank, top);
+        QCOMPARE(v.player.total, 30);
+        QCOMPARE(v.player.games, 1);
         v.player.bank = top;
         v.ledger.rebase();
         const Books full = Books::of(v);
