@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
@@ -25,9 +26,13 @@ using namespace velora::test;
 namespace {
 
 // A click as the player can make one: only on a button that is shown and enabled, in a window that takes
-// input.
+// input. An option takes a click on its indicator, at its left.
 void click(QAbstractButton* b) {
-    if (b && b->isVisibleTo(b->window()) && b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
+    if (!b || !b->isVisibleTo(b->window()) || !b->isEnabled()) return;
+    if (qobject_cast<QRadioButton*>(b))
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    else
+        QTest::mouseClick(b, Qt::LeftButton);
 }
 
 void trigger(QAction* a) {
@@ -82,6 +87,10 @@ QString stateFault(Vel& v) {
     if (v.isUnloaded()) {
         if (v.ledger.riskOpen() || v.series.totalwin || v.ledger.pendingWin())
             return QString("closed with money left outside the credit");
+        for (const GameTimer* t : {&v.timers.tmrlineflash, &v.timers.Timerscatters, &v.timers.Timer4,
+                                   &v.timers.timerwild, &v.timers.Timerwincounter, &v.timers.Timerrespin,
+                                   &v.timers.tmrautospin})
+            if (t->isActive()) return QString("a timer runs after the close");
         return {};
     }
     if (v.spinRunning || v.cardBetRunning || v.awardPause || v.viewerEntering || v.seatSwitching)
@@ -246,12 +255,14 @@ struct Rig {
     Source source = Source::Count;
     bool inside = false; // the input arrives at one yield, once
     QString firstFault;
+    QString seatAtClose; // the seat held at the first yield of the shut-down
 
     Rig() {
         g.fakes.settings.values.insert(MemorySettings::path("velnote", "notice", "autoplay"), "-1");
         g.fakes.settings.values.insert(MemorySettings::path("velplay", "player2", "bank"), "500");
         g.fakes.random.fallback = [this] { return generator.generateDouble(); };
         g.pacer.onYield = [this](int n) {
+            if (v.shutDownStarted() && seatAtClose.isEmpty()) seatAtClose = v.mod.playernumber;
             driver.fireDue();
             if (n == target && !inside) {
                 inside = true;
@@ -299,6 +310,13 @@ void awardedSeries(Rig& r) {
 void playSeries(Rig& r) {
     for (int i = 0; i < 4000 && (r.v.series.freespinmode || r.v.spinRunning) && !r.v.isUnloaded(); ++i)
         r.driver.step();
+}
+
+// Between two free spins either the hold runs or the launcher does, except inside the yield of the tick
+// that ends the hold, before it starts the launcher.
+bool inHoldsLastYield(Vel& v) {
+    return v.series.freespinmode == -1 && !v.spinRunning && !v.timers.Timerwincounter.isActive() &&
+           !v.timers.Timerrespin.isActive();
 }
 
 const QList<Procedure>& procedures() {
@@ -354,6 +372,12 @@ const QList<Procedure>& procedures() {
              if (r.v.side && r.v.side->frmveloptions) r.v.side->frmveloptions->machine_Click(2);
          }},
         {"shut-down", winningSpin, [](Rig& r) { r.v.close(); }},
+        {"shut-down under the options window",
+         [](Rig& r) {
+             winningSpin(r);
+             r.v.mnuplayer_Click();
+         },
+         [](Rig& r) { r.v.close(); }},
         {"exit", winningSpin, [](Rig& r) { r.v.mnuexit_Click(); }},
     };
     return all;
@@ -431,6 +455,10 @@ void TestInputsInYields::everyInputInEveryYield() {
         const Books end = Books::of(r.v);
         const Books& from = r.v.mod.playernumber == "1" ? start : seat2;
         if (fault.isEmpty() && end.total < from.total) fault = QString("the total won fell");
+        // What the close saved stands: no seat is switched in behind it.
+        if (fault.isEmpty() && r.v.isUnloaded() && !r.seatAtClose.isEmpty() &&
+            r.v.mod.playernumber != r.seatAtClose)
+            fault = QString("seat %1 taken after the close began").arg(r.v.mod.playernumber);
         if (fault.isEmpty() && r.v.historycount == 0 && end.bank + end.held != end.owed(from))
             fault = QString("credit %1 + held %2, owed %3").arg(end.bank).arg(end.held).arg(end.owed(from));
         // A seat left behind was saved with its own books whole.
@@ -454,6 +482,8 @@ void TestInputsInYields::reportedFaults_data() {
     QTest::newRow("a coin and a win onto and past the credit's limit") << 8;
     QTest::newRow("exit during a spin") << 9;
     QTest::newRow("a paid spin with money in the series total") << 10;
+    QTest::newRow("a free spin launched in the hold's last yield") << 11;
+    QTest::newRow("a close in the hold's last yield") << 12;
 }
 
 void TestInputsInYields::reportedFaults() {
@@ -626,6 +656,38 @@ void TestInputsInYields::reportedFaults() {
         QCOMPARE(r.g.fakes.settings.values.value(MemorySettings::path("velplay", "player1", "bank")),
                  QString("1015"));
         return;
+    }
+    case 11:
+    case 12: {
+        // The tick that ends a hold must not start the launcher for a spin that ran, or a close that came,
+        // inside its last yield. Ran: that spin's own hold has begun, and the launcher waits for its end.
+        bool delivered = false, together = false;
+        auto look = [&] {
+            together |= v.series.freespinmode == -1 && v.timers.Timerrespin.isActive() &&
+                        v.timers.Timerwincounter.isActive();
+        };
+        r.g.pacer.onYield = [&](int) {
+            r.driver.fireDue();
+            look();
+            if (delivered || !inHoldsLastYield(v)) return;
+            delivered = true;
+            if (which == 12) {
+                v.close();
+                return;
+            }
+            v.flashticks = 21; // a launcher's tick that was already due
+            v.Timerrespin_Timer();
+            QVERIFY(v.timers.Timerwincounter.isActive());
+        };
+        awardedSeries(r);
+        for (int i = 0; i < 4000 && (v.series.freespinmode || v.spinRunning) && !v.isUnloaded(); ++i) {
+            r.driver.step();
+            look();
+        }
+        QVERIFY(delivered);
+        QVERIFY(!together);
+        QCOMPARE(v.isUnloaded(), which == 12);
+        break;
     }
     }
     r.settle();
