@@ -295,7 +295,8 @@ void TestLedger::gate_data() {
     row("leaving the viewer", Input::ViewerLeave, {S::ViewerOpen}, act);
     row("a marker outside the viewer", Input::Marker, {}, act);
     row("a marker under a side window", Input::Marker, {S::SideWindow}, refuse);
-    row("a marker during a close with the viewer open", Input::Marker, {S::ShuttingDown, S::ViewerOpen}, refuse);
+    row("a marker during a close with the viewer open", Input::Marker, {S::ShuttingDown, S::ViewerOpen},
+        refuse);
     row("about in a spin", Input::MenuAbout, {S::SpinRunning}, refuse);
     row("about in a series", Input::MenuAbout, {S::FreeSpins}, refuse);
     row("about with the gamble open", Input::MenuAbout, {S::GambleOpen}, act);

@@ -87,9 +87,9 @@ QString stateFault(Vel& v) {
     if (v.isUnloaded()) {
         if (v.ledger.riskOpen() || v.series.totalwin || v.ledger.pendingWin())
             return QString("closed with money left outside the credit");
-        for (const GameTimer* t : {&v.timers.tmrlineflash, &v.timers.Timerscatters, &v.timers.Timer4,
-                                   &v.timers.timerwild, &v.timers.Timerwincounter, &v.timers.Timerrespin,
-                                   &v.timers.tmrautospin})
+        for (const GameTimer* t :
+             {&v.timers.tmrlineflash, &v.timers.Timerscatters, &v.timers.Timer4, &v.timers.timerwild,
+              &v.timers.Timerwincounter, &v.timers.Timerrespin, &v.timers.tmrautospin})
             if (t->isActive()) return QString("a timer runs after the close");
         return {};
     }
@@ -737,9 +737,9 @@ void TestInputsInYields::refusals_data() {
     QTest::addColumn<int>("held");
     QTest::addColumn<int>("source");
     // Called straight, as a handler is reached from code: the handler's own guard must hold.
-    for (Source s : {Source::MenuAbout, Source::MenuPaytable, Source::MenuOptions, Source::ViewerEnter,
-                     Source::Key, Source::AutoOn, Source::Lines, Source::Coin, Source::Banknote,
-                     Source::TakeWin})
+    for (Source s :
+         {Source::MenuAbout, Source::MenuPaytable, Source::MenuOptions, Source::ViewerEnter, Source::Key,
+          Source::AutoOn, Source::Lines, Source::Coin, Source::Banknote, Source::TakeWin})
         QTest::addRow("free spins: %s", sourceName(s)) << int(Held::FreeSpins) << int(s);
     for (Source s : {Source::MenuOptions, Source::ViewerEnter, Source::Key, Source::AutoOn, Source::Lines,
                      Source::Coin, Source::Banknote, Source::Bet})
