@@ -181,7 +181,7 @@ void Vel::doublebutton_Click() {
 }
 
 void Vel::cancelbet_Click() {
-    // A collect the credit cannot take leaves the gamble open with its panel, so the player can still bet.
+    // A collect the credit cannot take leaves the gamble open, its panel and its buttons as they were.
     if (!may(Input::Collect) || !ledger.collect()) return;
     gamble.pandouble->hide();
     buttons.doublebutton->setEnabled(false);
