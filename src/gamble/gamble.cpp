@@ -181,10 +181,10 @@ void Vel::doublebutton_Click() {
 }
 
 void Vel::cancelbet_Click() {
-    if (!may(Input::Collect)) return;
+    // A collect the credit cannot take leaves the gamble open, its panel and its buttons as they were.
+    if (!may(Input::Collect) || !ledger.collect()) return;
     gamble.pandouble->hide();
     buttons.doublebutton->setEnabled(false);
-    ledger.collect();
     playSound(107);
     refreshCreditMeters();
     meters.LABWIN->setCaption(plainCredit(riskamount));

@@ -122,9 +122,13 @@ void Ledger::winToSeries() {
     audit();
 }
 
+bool Ledger::canPaySeries() const {
+    return fits(qint64(rec.bank) + series);
+}
+
 qint32 Ledger::paySeries() {
     const qint32 amount = series;
-    if (!fits(qint64(rec.bank) + amount)) return 0;
+    if (!canPaySeries()) return 0;
     rec.bank += amount;
     series = 0;
     audit();
@@ -165,13 +169,15 @@ void Ledger::loseRisk() {
     audit();
 }
 
+bool Ledger::canCollect() const {
+    return open && fits(qint64(rec.bank) + risk) && fits(qint64(rec.total) + risk - stakeAtRisk);
+}
+
 bool Ledger::collect() {
-    if (!open) return false;
-    const qint64 bank = qint64(rec.bank) + risk;
-    const qint64 gain = qint64(risk) - stakeAtRisk;
-    if (!fits(bank) || !fits(rec.total + gain)) return false;
-    rec.bank = qint32(bank);
-    rec.total = qint32(rec.total + gain);
+    if (!canCollect()) return false;
+    const qint32 gain = risk - stakeAtRisk;
+    rec.bank += risk;
+    rec.total += gain;
     open = false;
     journal.won += gain;
     audit();

@@ -60,7 +60,9 @@ class Ledger {
     void creditSpinWin();
     // The free-spin award: the awarding spin's win joins the series total.
     void winToSeries();
-    // Take Win: the series total goes into the credit. Returns the amount paid.
+    // Take Win: the series total goes into the credit, refused when the credit cannot take all of it. Returns
+    // the amount paid, 0 when refused.
+    bool canPaySeries() const;
     qint32 paySeries();
 
     // Opens the gamble with `amount` at risk, taken out of the credit. Refused when it cannot be taken.
@@ -72,7 +74,9 @@ class Ledger {
     bool raiseRisk(qint32 factor);
     // A lost bet: the stake put at risk is gone.
     void loseRisk();
-    // Collecting: the amount at risk goes into the credit and its gain into the total won.
+    // Collecting: the amount at risk goes into the credit and its gain into the total won; refused when
+    // either cannot take it.
+    bool canCollect() const;
     bool collect();
     // A close: an open gamble is collected and an unpaid series total paid, so nothing the player owns is
     // left outside the credit when the record is saved.

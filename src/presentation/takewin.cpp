@@ -4,8 +4,9 @@
 namespace velora {
 
 void Vel::takewin_Click() {
-    // Only a series that has ended and is not yet paid can be taken.
-    if (!may(Input::TakeWin)) return;
+    // Only a series that has ended and is not yet paid can be taken; a payment the credit cannot take leaves
+    // the series waiting, its counters and the controls untouched.
+    if (!may(Input::TakeWin) || !ledger.canPaySeries()) return;
     playSound(112);
     keycount = 0;
     series.freespinsplayed = 0;

@@ -44,7 +44,6 @@ bool Vel::playOnce(int Index) {
         buttons.autoplayon->setEnabled(false);
         series.takenwin = 0;
         riskamount = 0;
-        series.totalwin = 0;
         countedwin = 0;
         if (Index >= 1 && Index <= 6) linebet = betButtonBets[Index];
         if (!ledger.canStake(qint32(linebet) * numlines)) {

@@ -8,10 +8,7 @@
 namespace velora {
 void evaluationResets(qint16& reelspeed, FreeSpinSeries& series, qint32& riskamount) {
     if (reelspeed == 0) reelspeed = 1;
-    if (series.freespinmode == 0) {
-        series.totalwin = 0;
-        series.wildmultiplier = 1;
-    }
+    if (series.freespinmode == 0) series.wildmultiplier = 1;
     riskamount = 0;
 }
 

@@ -8,8 +8,9 @@
 
 namespace velora {
 
-// The evaluation's per-spin resets, before any pay: a reel speed of 0 becomes 1; outside a series the series
-// total and the multiplier start afresh; nothing is at risk.
+// The evaluation's per-spin resets, before any pay: a reel speed of 0 becomes 1; outside a series the
+// multiplier starts afresh; nothing is at risk. The series total is money: only the ledger moves it, and a
+// paid spin starts only once Take Win has paid it.
 void evaluationResets(qint16& reelspeed, FreeSpinSeries& series, qint32& riskamount);
 
 // A free spin's whole win, the scatter pay included, times the multiplier drawn for it; a product that does

@@ -119,6 +119,34 @@ void TestLedger::transactions_data() {
         b.ledger.rebase();
         QVERIFY(b.ledger.putIn(5000, 50000));
     }) << QList<qint64>{50000, 5000, 0, 0, 0, 0, 0, 0, 0};
+    // Amounts that land exactly on the largest 32-bit value fit, and are taken.
+    QTest::newRow("coin onto the 32-bit limit") << Script([](Books& b) {
+        b.rec.bank = max32 - 20;
+        b.ledger.rebase();
+        QVERIFY(b.ledger.putIn(20));
+    }) << QList<qint64>{max32, 20, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("spin win onto the 32-bit limit") << Script([](Books& b) {
+        b.rec.bank = max32 - 5;
+        b.rec.total = max32 - 30;
+        b.ledger.rebase();
+        QVERIFY(b.ledger.bookPaidSpin(25, 30, false));
+        b.ledger.creditSpinWin();
+    }) << QList<qint64>{max32, 0, 25, max32, 1, 0, 0, 0, 0};
+    QTest::newRow("series paid onto the 32-bit limit") << Script([](Books& b) {
+        b.rec.bank = max32 - 100;
+        b.ledger.rebase();
+        QVERIFY(b.ledger.bookPaidSpin(25, 75, true));
+        b.ledger.winToSeries();
+        QVERIFY(b.ledger.bookFreeSpin(50, false));
+        QCOMPARE(b.ledger.paySeries(), 125);
+    }) << QList<qint64>{max32, 0, 25, 125, 1, 0, 0, 0, 0};
+    QTest::newRow("gamble collected onto the 32-bit limit") << Script([](Books& b) {
+        b.rec.bank = max32 - 100;
+        b.ledger.rebase();
+        QVERIFY(b.ledger.openGamble(50));
+        QVERIFY(b.ledger.raiseRisk(3));
+        QVERIFY(b.ledger.collect());
+    }) << QList<qint64>{max32, 0, 0, 100, 0, 0, 150, 0, 0};
 }
 
 void TestLedger::transactions() {
@@ -166,6 +194,26 @@ void TestLedger::refusedTransactionsChangeNothing_data() {
     QTest::newRow("free spin: the series could not be paid into the credit")
         << QList<qint64>{max32 - 50, 0, 0, 0, 0}
         << Script([](Books& b) { QVERIFY(!b.ledger.bookFreeSpin(60, false)); });
+    QTest::newRow("take win: the series total cannot be paid into the credit")
+        << QList<qint64>{0, 0, 0, 0, 0} << Script([](Books& b) {
+               b.series = 100;
+               b.rec.bank = max32 - 50;
+               b.ledger.rebase();
+               const auto before = b.fields();
+               QVERIFY(!b.ledger.canPaySeries());
+               QCOMPARE(b.ledger.paySeries(), 0);
+               QCOMPARE(b.fields(), before);
+           });
+    QTest::newRow("collect: the amount at risk cannot be paid into the credit")
+        << QList<qint64>{100, 0, 0, 0, 0} << Script([](Books& b) {
+               QVERIFY(b.ledger.openGamble(100));
+               b.rec.bank = max32 - 50;
+               b.ledger.rebase();
+               const auto before = b.fields();
+               QVERIFY(!b.ledger.canCollect());
+               QVERIFY(!b.ledger.collect());
+               QCOMPARE(b.fields(), before);
+           });
     QTest::newRow("gamble: the stake cannot leave the credit")
         << QList<qint64>{-100, 0, 0, 0, 0} << Script([](Books& b) { QVERIFY(!b.ledger.openGamble(max32)); });
     QTest::newRow("gamble: a win that could not be collected")
@@ -187,8 +235,8 @@ void TestLedger::refusedTransactionsChangeNothing() {
     Books b{qint32(start[0]), qint32(start[1]), qint32(start[2]), qint32(start[3]), qint32(start[4])};
     const auto before = b.fields();
     script(b);
-    // The gamble's row opens the gamble first and compares around the refused bet itself.
-    if (!b.ledger.riskOpen() && b.risk == 0) QCOMPARE(b.fields(), before);
+    // Rows that make their state first compare around the refused transaction themselves.
+    if (!b.ledger.riskOpen() && b.risk == 0 && b.series == 0) QCOMPARE(b.fields(), before);
     QVERIFY(b.ledger.balanced());
     QCOMPARE(b.ledger.imbalances, 0);
 }
@@ -232,6 +280,7 @@ void TestLedger::gate_data() {
     row("auto off under a box", Input::AutoOff, {S::MessageBox, S::Autoplay}, refuse);
     row("double up inside the spin", Input::DoubleUp, {S::SpinRunning}, refuse);
     row("double up at rest", Input::DoubleUp, {}, act);
+    row("double up under autoplay", Input::DoubleUp, {S::Autoplay}, refuse);
     row("a card bet without the gamble", Input::CardBet, {}, refuse);
     row("a card bet inside a card bet", Input::CardBet, {S::GambleOpen, S::CardBet}, refuse);
     row("a card bet with the gamble open", Input::CardBet, {S::GambleOpen}, act);
@@ -241,9 +290,13 @@ void TestLedger::gate_data() {
     row("take win with nothing unpaid", Input::TakeWin, {}, refuse);
     row("the viewer with the gamble open", Input::ViewerEnter, {S::GambleOpen}, refuse);
     row("the viewer in a spin", Input::ViewerEnter, {S::SpinRunning}, refuse);
+    row("the viewer under autoplay", Input::ViewerEnter, {S::Autoplay}, refuse);
     row("leaving the viewer while it enters", Input::ViewerLeave, {S::ViewerOpen, S::ViewerEntering}, refuse);
     row("leaving the viewer", Input::ViewerLeave, {S::ViewerOpen}, act);
     row("a marker outside the viewer", Input::Marker, {}, act);
+    row("a marker under a side window", Input::Marker, {S::SideWindow}, refuse);
+    row("a marker during a close with the viewer open", Input::Marker, {S::ShuttingDown, S::ViewerOpen},
+        refuse);
     row("about in a spin", Input::MenuAbout, {S::SpinRunning}, refuse);
     row("about in a series", Input::MenuAbout, {S::FreeSpins}, refuse);
     row("about with the gamble open", Input::MenuAbout, {S::GambleOpen}, act);

@@ -445,7 +445,7 @@ void TestSpinCore::evaluationResets() {
     series.wildmultiplier = 5;
     velora::evaluationResets(speed, series, risk);
     QCOMPARE(speed, qint16(1));
-    QCOMPARE(series.totalwin, 0);
+    QCOMPARE(series.totalwin, 300); // money: the ledger's to move
     QCOMPARE(series.wildmultiplier, qint16(1));
     QCOMPARE(risk, 0);
 

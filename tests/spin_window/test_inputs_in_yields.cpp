@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
@@ -25,9 +26,13 @@ using namespace velora::test;
 namespace {
 
 // A click as the player can make one: only on a button that is shown and enabled, in a window that takes
-// input.
+// input. An option takes a click on its indicator, at its left.
 void click(QAbstractButton* b) {
-    if (b && b->isVisibleTo(b->window()) && b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
+    if (!b || !b->isVisibleTo(b->window()) || !b->isEnabled()) return;
+    if (qobject_cast<QRadioButton*>(b))
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    else
+        QTest::mouseClick(b, Qt::LeftButton);
 }
 
 void trigger(QAction* a) {
@@ -82,6 +87,10 @@ QString stateFault(Vel& v) {
     if (v.isUnloaded()) {
         if (v.ledger.riskOpen() || v.series.totalwin || v.ledger.pendingWin())
             return QString("closed with money left outside the credit");
+        for (const GameTimer* t :
+             {&v.timers.tmrlineflash, &v.timers.Timerscatters, &v.timers.Timer4, &v.timers.timerwild,
+              &v.timers.Timerwincounter, &v.timers.Timerrespin, &v.timers.tmrautospin})
+            if (t->isActive()) return QString("a timer runs after the close");
         return {};
     }
     if (v.spinRunning || v.cardBetRunning || v.awardPause || v.viewerEntering || v.seatSwitching)
@@ -246,12 +255,14 @@ struct Rig {
     Source source = Source::Count;
     bool inside = false; // the input arrives at one yield, once
     QString firstFault;
+    QString seatAtClose; // the seat held at the first yield of the shut-down
 
     Rig() {
         g.fakes.settings.values.insert(MemorySettings::path("velnote", "notice", "autoplay"), "-1");
         g.fakes.settings.values.insert(MemorySettings::path("velplay", "player2", "bank"), "500");
         g.fakes.random.fallback = [this] { return generator.generateDouble(); };
         g.pacer.onYield = [this](int n) {
+            if (v.shutDownStarted() && seatAtClose.isEmpty()) seatAtClose = v.mod.playernumber;
             driver.fireDue();
             if (n == target && !inside) {
                 inside = true;
@@ -299,6 +310,13 @@ void awardedSeries(Rig& r) {
 void playSeries(Rig& r) {
     for (int i = 0; i < 4000 && (r.v.series.freespinmode || r.v.spinRunning) && !r.v.isUnloaded(); ++i)
         r.driver.step();
+}
+
+// Between two free spins either the hold runs or the launcher does, except inside the yield of the tick
+// that ends the hold, before it starts the launcher.
+bool inHoldsLastYield(Vel& v) {
+    return v.series.freespinmode == -1 && !v.spinRunning && !v.timers.Timerwincounter.isActive() &&
+           !v.timers.Timerrespin.isActive();
 }
 
 const QList<Procedure>& procedures() {
@@ -354,6 +372,12 @@ const QList<Procedure>& procedures() {
              if (r.v.side && r.v.side->frmveloptions) r.v.side->frmveloptions->machine_Click(2);
          }},
         {"shut-down", winningSpin, [](Rig& r) { r.v.close(); }},
+        {"shut-down under the options window",
+         [](Rig& r) {
+             winningSpin(r);
+             r.v.mnuplayer_Click();
+         },
+         [](Rig& r) { r.v.close(); }},
         {"exit", winningSpin, [](Rig& r) { r.v.mnuexit_Click(); }},
     };
     return all;
@@ -431,6 +455,10 @@ void TestInputsInYields::everyInputInEveryYield() {
         const Books end = Books::of(r.v);
         const Books& from = r.v.mod.playernumber == "1" ? start : seat2;
         if (fault.isEmpty() && end.total < from.total) fault = QString("the total won fell");
+        // What the close saved stands: no seat is switched in behind it.
+        if (fault.isEmpty() && r.v.isUnloaded() && !r.seatAtClose.isEmpty() &&
+            r.v.mod.playernumber != r.seatAtClose)
+            fault = QString("seat %1 taken after the close began").arg(r.v.mod.playernumber);
         if (fault.isEmpty() && r.v.historycount == 0 && end.bank + end.held != end.owed(from))
             fault = QString("credit %1 + held %2, owed %3").arg(end.bank).arg(end.held).arg(end.owed(from));
         // A seat left behind was saved with its own books whole.
@@ -451,8 +479,11 @@ void TestInputsInYields::reportedFaults_data() {
     QTest::newRow("lines changed in the award's pause") << 5;
     QTest::newRow("a count-up tick resuming after double up or a losing spin") << 6;
     QTest::newRow("close between a card's draw and its result") << 7;
-    QTest::newRow("a coin and a win at the credit's limit") << 8;
+    QTest::newRow("a coin and a win onto and past the credit's limit") << 8;
     QTest::newRow("exit during a spin") << 9;
+    QTest::newRow("a paid spin with money in the series total") << 10;
+    QTest::newRow("a free spin launched in the hold's last yield") << 11;
+    QTest::newRow("a close in the hold's last yield") << 12;
 }
 
 void TestInputsInYields::reportedFaults() {
@@ -566,11 +597,26 @@ void TestInputsInYields::reportedFaults() {
     }
     case 8: {
         constexpr qint32 top = std::numeric_limits<qint32>::max();
+        // A coin that lands exactly on the limit is taken; one that would pass it is not.
+        v.player.bank = top - 20;
+        v.ledger.rebase();
+        v.buttons.COINSIN->press();
+        QCOMPARE(v.player.bank, top);
+        QCOMPARE(v.player.amountinvested, 20);
         v.player.bank = top - 10;
         v.ledger.rebase();
         v.buttons.COINSIN->press();
         QCOMPARE(v.player.bank, top - 10);
-        QCOMPARE(v.player.amountinvested, 0);
+        QCOMPARE(v.player.amountinvested, 20);
+        // A win that lands exactly on it stands and is paid.
+        v.player.bank = top - 5;
+        v.ledger.rebase();
+        r.g.script(stops::win30);
+        v.buttons.play[1]->press();
+        r.settle();
+        QCOMPARE(v.player.bank, top);
+        QCOMPARE(v.player.total, 30);
+        QCOMPARE(v.player.games, 1);
         v.player.bank = top;
         v.ledger.rebase();
         const Books full = Books::of(v);
@@ -594,6 +640,55 @@ void TestInputsInYields::reportedFaults() {
                  QString("1005"));
         return;
     }
+    case 10: {
+        // Made by hand: play pays every series total before a paid spin can start. The spin leaves it to
+        // the ledger, which pays it at the close.
+        r.g.pacer.onYield = nullptr;
+        v.series.totalwin = 40;
+        v.ledger.rebase();
+        r.g.script(stops::loss);
+        v.buttons.play[1]->press();
+        QCOMPARE(v.player.games, 1);
+        QCOMPARE(v.series.totalwin, 40);
+        QVERIFY(v.ledger.balanced());
+        QCOMPARE(v.ledger.imbalances, 0);
+        v.close();
+        QCOMPARE(r.g.fakes.settings.values.value(MemorySettings::path("velplay", "player1", "bank")),
+                 QString("1015"));
+        return;
+    }
+    case 11:
+    case 12: {
+        // The tick that ends a hold must not start the launcher for a spin that ran, or a close that came,
+        // inside its last yield. Ran: that spin's own hold has begun, and the launcher waits for its end.
+        bool delivered = false, together = false;
+        auto look = [&] {
+            together |= v.series.freespinmode == -1 && v.timers.Timerrespin.isActive() &&
+                        v.timers.Timerwincounter.isActive();
+        };
+        r.g.pacer.onYield = [&](int) {
+            r.driver.fireDue();
+            look();
+            if (delivered || !inHoldsLastYield(v)) return;
+            delivered = true;
+            if (which == 12) {
+                v.close();
+                return;
+            }
+            v.flashticks = 21; // a launcher's tick that was already due
+            v.Timerrespin_Timer();
+            QVERIFY(v.timers.Timerwincounter.isActive());
+        };
+        awardedSeries(r);
+        for (int i = 0; i < 4000 && (v.series.freespinmode || v.spinRunning) && !v.isUnloaded(); ++i) {
+            r.driver.step();
+            look();
+        }
+        QVERIFY(delivered);
+        QVERIFY(!together);
+        QCOMPARE(v.isUnloaded(), which == 12);
+        break;
+    }
     }
     r.settle();
     const Books end = Books::of(v);
@@ -603,37 +698,55 @@ void TestInputsInYields::reportedFaults() {
 
 // What a refused input must leave as it was.
 struct Seen {
-    bool side, viewer, autoplay, panel;
-    qint16 lines, bet;
-    qint32 bank;
+    bool side, viewer, autoplay, panel, collectOffered, takeWinOffered;
+    qint16 lines, bet, freespinmode, freespinstotal, freespinsplayed;
+    qint32 bank, total, seriesTotal, risk;
     int games, clips;
     bool operator==(const Seen&) const = default;
     static Seen of(Rig& r) {
         Vel& v = r.v;
+        auto offered = [&v](SSCommand* b) { return b->isVisibleTo(&v) && b->isEnabled(); };
         return {openSideWindow(v) != nullptr,
                 v.viewerOpen || !v.buttons.Btnreturn2game->isHidden(),
                 v.autoplaymode != 0,
                 !v.gamble.pandouble->isHidden(),
+                offered(v.gamble.cancelbet),
+                offered(v.buttons.takewin),
                 v.numlines,
                 v.linebet,
+                v.series.freespinmode,
+                v.series.freespinstotal,
+                v.series.freespinsplayed,
                 v.player.bank,
+                v.player.total,
+                v.series.totalwin,
+                v.riskamount,
                 v.player.games,
                 int(r.g.fakes.sound.played.size())};
     }
 };
 
-enum class Held { FreeSpins, Gamble };
+// FreeSpins: a series runs. Gamble: the gamble is open. The two "credit full" states are made by hand, as
+// play cannot reach them: the credit sits so near the 32-bit limit that what the gamble holds, or the ended
+// series' total, cannot be paid into it.
+enum class Held { FreeSpins, Gamble, GambleCreditFull, SeriesCreditFull };
+
+constexpr qint32 nearlyFull = std::numeric_limits<qint32>::max() - 10;
 
 void TestInputsInYields::refusals_data() {
     QTest::addColumn<int>("held");
     QTest::addColumn<int>("source");
     // Called straight, as a handler is reached from code: the handler's own guard must hold.
-    for (Source s : {Source::MenuAbout, Source::MenuPaytable, Source::MenuOptions, Source::ViewerEnter,
-                     Source::Key, Source::AutoOn, Source::Lines, Source::Coin, Source::Banknote})
+    for (Source s :
+         {Source::MenuAbout, Source::MenuPaytable, Source::MenuOptions, Source::ViewerEnter, Source::Key,
+          Source::AutoOn, Source::Lines, Source::Coin, Source::Banknote, Source::TakeWin})
         QTest::addRow("free spins: %s", sourceName(s)) << int(Held::FreeSpins) << int(s);
     for (Source s : {Source::MenuOptions, Source::ViewerEnter, Source::Key, Source::AutoOn, Source::Lines,
                      Source::Coin, Source::Banknote, Source::Bet})
         QTest::addRow("gamble open: %s", sourceName(s)) << int(Held::Gamble) << int(s);
+    // A transaction the ledger refuses leaves the controls as they were too, and the game goes on.
+    QTest::newRow("credit full: gamble collect") << int(Held::GambleCreditFull) << int(Source::Collect);
+    QTest::newRow("credit full: take win") << int(Held::SeriesCreditFull) << int(Source::TakeWin);
 }
 
 void TestInputsInYields::refusals() {
@@ -642,12 +755,27 @@ void TestInputsInYields::refusals() {
     Rig r;
     Vel& v = r.v;
     r.g.pacer.onYield = nullptr;
-    if (Held(held) == Held::FreeSpins) {
+    switch (Held(held)) {
+    case Held::FreeSpins:
         awardedSeries(r);
         QCOMPARE(v.series.freespinmode, qint16(-1));
-    } else {
+        break;
+    case Held::Gamble:
+    case Held::GambleCreditFull:
         openedGamble(r);
         QVERIFY(v.ledger.riskOpen());
+        break;
+    case Held::SeriesCreditFull:
+        awardedSeries(r);
+        playSeries(r);
+        QVERIFY(v.machineState().has(MachineState::SeriesUnpaid));
+        QVERIFY(v.series.totalwin > 10);
+        break;
+    }
+    const qint32 bankInPlay = v.player.bank;
+    if (Held(held) == Held::GambleCreditFull || Held(held) == Held::SeriesCreditFull) {
+        v.player.bank = nearlyFull;
+        v.ledger.rebase();
     }
     r.g.fakes.sound.played.clear();
     const Seen before = Seen::of(r);
@@ -684,11 +812,43 @@ void TestInputsInYields::refusals() {
     case Source::Bet:
         v.play_Click(3);
         break;
+    case Source::Collect:
+        v.cancelbet_Click();
+        break;
+    case Source::TakeWin:
+        v.takewin_Click();
+        break;
     default:
         QFAIL("no such row");
     }
     QVERIFY(Seen::of(r) == before);
     QVERIFY(v.ledger.balanced());
+    QCOMPARE(v.ledger.imbalances, 0);
+    if (Held(held) != Held::GambleCreditFull && Held(held) != Held::SeriesCreditFull) return;
+
+    // Nothing else can be done at that credit (a card bet is refused too, as its win could not be collected):
+    // once the credit has room again, the same press goes through, and then a spin.
+    v.player.bank = bankInPlay;
+    v.ledger.rebase();
+    if (Held(held) == Held::GambleCreditFull) {
+        const qint32 risk = v.riskamount;
+        click(v.gamble.cancelbet);
+        QCOMPARE(v.player.bank, bankInPlay + risk);
+        QVERIFY(v.gamble.pandouble->isHidden());
+        QVERIFY(!v.ledger.riskOpen());
+    } else {
+        const qint32 series = v.series.totalwin;
+        click(v.buttons.takewin);
+        QCOMPARE(v.player.bank, bankInPlay + series);
+        QCOMPARE(v.series.totalwin, 0);
+        QVERIFY(v.buttons.takewin->isHidden());
+    }
+    const int games = v.player.games;
+    r.g.script(stops::loss);
+    click(v.buttons.play[1]);
+    QCOMPARE(v.player.games, games + 1);
+    QVERIFY(v.ledger.balanced());
+    QCOMPARE(v.ledger.imbalances, 0);
 }
 
 void TestInputsInYields::newSpinResetStopsTheLauncherAndTheCountUp_data() {

@@ -583,15 +583,18 @@ void TestSpinWindow::reelFrames() {
 void TestSpinWindow::autoplayNotice_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("nothing stored") << QString() << true;
-    QTest::newRow("0 stored") << "0" << true;
-    QTest::newRow("text stored") << "seen" << true;
-    QTest::newRow("-1 stored") << "-1" << false;
+    QTest::addColumn<bool>("closed"); // the game is closed while the notice is up
+    QTest::newRow("nothing stored") << QString() << true << false;
+    QTest::newRow("0 stored") << "0" << true << false;
+    QTest::newRow("text stored") << "seen" << true << false;
+    QTest::newRow("-1 stored") << "-1" << false << false;
+    QTest::newRow("closed during the notice") << QString() << true << true;
 }
 
 void TestSpinWindow::autoplayNotice() {
     QFETCH(QString, stored);
     QFETCH(bool, shown);
+    QFETCH(bool, closed);
     SpinGame g;
     Vel& v = g.v();
     const QString key = MemorySettings::path("velnote", "notice", "autoplay");
@@ -599,9 +602,17 @@ void TestSpinWindow::autoplayNotice() {
     bool spunAfterNotice = true;
     g.fakes.dialogs.onBox = [&](const RecordingDialogs::Box&) {
         spunAfterNotice = g.fakes.random.draws == 0;
+        if (closed) v.close();
     };
     g.script(stops::win2); // a win ends the run of presses and leaves the next spin to the tick
     v.buttons.autoplayon->press();
+    if (closed) {
+        QVERIFY(v.isUnloaded());
+        QCOMPARE(v.player.games, 0);
+        QCOMPARE(v.autoplaymode, qint16(0));
+        QVERIFY(!v.timers.tmrautospin.isActive());
+        return;
+    }
     QCOMPARE(g.fakes.dialogs.boxes.size(), shown ? 1 : 0);
     if (shown) {
         const auto& box = g.fakes.dialogs.boxes.first();
@@ -687,25 +698,38 @@ void TestSpinWindow::autoplayWinWaitsForTheTick() {
 }
 
 void TestSpinWindow::autoOffDuringSpin_data() {
+    QTest::addColumn<bool>("inTick"); // the press comes from the autoplay tick, after a win
     QTest::addColumn<int>("atYield");
     QTest::addColumn<int>("games");
-    QTest::newRow("while the reels are prepared") << 2 << 1;
-    QTest::newRow("after the spin") << 6 << 1;
-    QTest::newRow("before the repeat press") << 7 << 2; // that one further spin still runs
+    QTest::newRow("while the reels are prepared") << false << 2 << 1;
+    QTest::newRow("after the spin") << false << 6 << 1;
+    QTest::newRow("before the repeat press") << false << 7 << 2; // that one further spin still runs
+    QTest::newRow("in the autoplay tick's yield before its press") << true << 1 << 1;
 }
 
 void TestSpinWindow::autoOffDuringSpin() {
+    QFETCH(bool, inTick);
     QFETCH(int, atYield);
     QFETCH(int, games);
     SpinGame g;
     Vel& v = g.v();
     g.fakes.settings.values.insert(MemorySettings::path("velnote", "notice", "autoplay"), "-1");
+    if (inTick) {
+        g.script(stops::win2); // a win leaves the next spin to the tick
+        v.buttons.autoplayon->press();
+        QCOMPARE(v.player.games, 1);
+        v.flashticks = v.autospinwait;
+    }
     g.script(stops::loss);
     g.script(stops::loss);
+    const int from = g.pacer.yields;
     g.pacer.onYield = [&](int n) {
-        if (n == atYield) v.buttons.autoplayoff->press();
+        if (n == from + atYield) v.buttons.autoplayoff->press();
     };
-    v.buttons.autoplayon->press();
+    if (inTick)
+        v.tmrautospin_Timer();
+    else
+        v.buttons.autoplayon->press();
     QCOMPARE(v.player.games, games);
     QCOMPARE(v.autoplaymode, qint16(0));
     QVERIFY(!v.timers.tmrautospin.isActive());
