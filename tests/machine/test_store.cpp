@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -321,7 +322,12 @@ void TestStore::killedRunIsRestored() {
         QCOMPARE(IniSettings(org, tmp.path()).read("velplay", seatSection(seat), key), it.value());
     }
     QCOMPARE(fakes.dialogs.boxes.size(), 1);
-    QVERIFY(fakes.dialogs.boxes[0].text.contains("has been restored"));
+    const QString told = fakes.dialogs.boxes[0].text;
+    QVERIFY2(
+        told.contains(QRegularExpression("The record of (ANN|BOB|CY) in seat [12] has been restored as it "
+                                         "stood at its end: the credit of \\$ [0-9.]+, the statistics, the "
+                                         "settings and the name\\.$")),
+        qPrintable(told));
     v.close();
     QVERIFY(v.isUnloaded());
     QCOMPARE(v.exitStatus(), 0);
