@@ -65,7 +65,24 @@ wait_exit "$pid" 5 || fail "the first copy did not end cleanly"
 [[ ! -e "$recovery" ]] || fail "a clean end left the recovery copy"
 [[ ! -e "$XDG_CONFIG_HOME/Velora/velplay.lock" ]] || fail "a clean end left the lock"
 
-# 4. A screen of 120 dots per inch: the toolkit scales the window and reports 96 logical dots per inch, so the
+# 4. The configuration folder lies under a file: one box tells why nothing can be kept, and the file stays.
+blocker=$work/not-a-folder
+echo "a file" > "$blocker"
+XDG_CONFIG_HOME=$blocker/config "$game" 2>"$work/blocked.err" & pid=$!
+box=$(wait_box "Velora") || fail "no word that the records cannot be kept"
+xdotool windowfocus "$box"; xdotool key Return
+sleep 1
+[[ -z "$(xdotool search --onlyvisible --name "^Velora\$" 2>/dev/null)" ]] || fail "a second box followed the first"
+kill -TERM "$pid"
+set +e
+wait_exit "$pid" 5
+status=$?
+set -e
+((status != 0)) || fail "an end without a save gave status 0"
+grep -q "$blocker is a file, where a folder should be" "$work/blocked.err" || fail "the reason given was: $(cat "$work/blocked.err")"
+[[ "$(cat "$blocker")" == "a file" ]] || fail "the file in the folder's place was changed"
+
+# 5. A screen of 120 dots per inch: the toolkit scales the window and reports 96 logical dots per inch, so the
 # game starts without the large-fonts warning.
 # The server keeps its resources only while it does not reset.
 stop_x
