@@ -69,8 +69,15 @@ wait_exit "$pid" 5 || fail "the first copy did not end cleanly"
 blocker=$work/not-a-folder
 echo "a file" > "$blocker"
 XDG_CONFIG_HOME=$blocker/config "$game" 2>"$work/blocked.err" & pid=$!
+# The game window bears the program's name until its title is set; the box is looked for after that.
+wait_window "Current Player" >/dev/null || fail "the game window did not appear"
 box=$(wait_box "Velora") || fail "no word that the records cannot be kept"
-xdotool windowfocus "$box"; xdotool key Return
+# The key may come before the box has the focus: it is pressed until the box is gone.
+for _ in $(seq 20); do
+    xdotool windowfocus "$box" 2>/dev/null; xdotool key Return
+    sleep 0.25
+    xdotool search --onlyvisible --name "^Velora\$" 2>/dev/null | grep -qx "$box" || break
+done
 sleep 1
 [[ -z "$(xdotool search --onlyvisible --name "^Velora\$" 2>/dev/null)" ]] || fail "a second box followed the first"
 kill -TERM "$pid"
