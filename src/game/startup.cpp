@@ -162,7 +162,7 @@ bool Vel::writeRecovery() {
 // older one that the next start would put over it. A copy that cannot be replaced is removed for the same
 // reason.
 bool Vel::saveSeatRecord() {
-    if (recoveryOn && !writeRecovery()) svc.settings.removeRecovery();
+    if (!writeRecovery()) svc.settings.removeRecovery();
     return saveRecord(svc.settings, mod.playernumber, player);
 }
 
