@@ -1,5 +1,6 @@
 #include "game/money.h"
 #include "game/vel.h"
+#include "windows/statistics.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -40,7 +41,8 @@ bool Vel::Form_Load() {
         return false;
     }
     // One running copy per record store: a second one changes nothing and ends.
-    if (svc.settings.claim(playerApp) == SettingsStore::Claim::Busy) {
+    const SettingsStore::Claim claim = svc.settings.claim(playerApp);
+    if (claim == SettingsStore::Claim::Busy) {
         endStatus = 1;
         svc.dialogs.information(nullptr, "Velora",
                                 QStringLiteral("Velora is already running for this user.\n\nThis copy ends "
@@ -51,6 +53,11 @@ bool Vel::Form_Load() {
     if (startAbandoned) return false;
     started = true;
     QStringList notices;
+    if (claim == SettingsStore::Claim::Unavailable)
+        notices << QStringLiteral(
+                       "The player records cannot be saved to\n%1\n\nReason: %2.\n\nThe game can be "
+                       "played, but nothing played in it can be kept.")
+                       .arg(svc.settings.location(playerApp), svc.settings.problem(playerApp));
     if (!svc.settings.readable(playerApp))
         notices << QStringLiteral(
                        "The player records in\n%1\ncould not be read (%2).\n\nThe game starts with "
@@ -89,6 +96,30 @@ bool Vel::Form_Load() {
     return true;
 }
 
+namespace {
+// Names the seat and its player, and what the copy brought back.
+QString restoredText(const QString& seat, const QMap<QString, QString>& values) {
+    auto any = [&](std::initializer_list<const char*> keys) {
+        for (const char* k : keys)
+            if (values.contains(QString::fromLatin1(k))) return true;
+        return false;
+    };
+    QStringList what;
+    if (values.contains("bank")) what << "the credit of " + dollarForm(values.value("bank").toInt());
+    if (any({"amountinvested", "wager", "total", "games", "howmanyspins"})) what << "the statistics";
+    if (any({"machinepay", "reelspeed", "winroll", "soundonoff"})) what << "the settings";
+    const QString name = values.value("currentplayer");
+    if (!name.isEmpty()) what << QStringLiteral("the name");
+    QString list = what.join(", ");
+    if (const qsizetype last = list.lastIndexOf(", "); last >= 0) list.replace(last, 2, " and ");
+    const QString whose = name.isEmpty() ? QStringLiteral("seat %1 (Vacant)").arg(seat)
+                                         : QStringLiteral("%1 in seat %2").arg(shownName(name), seat);
+    return QStringLiteral("The last session ended without closing the game.\n\nThe record of %1 has been "
+                          "restored as it stood at its end: %2.")
+        .arg(whose, list);
+}
+} // namespace
+
 // A recovery copy left behind means the last run did not end cleanly: its values are newer than the record's.
 void Vel::restoreRecovery(QStringList& notices) {
     const SettingsStore::Recovery found = svc.settings.readRecovery();
@@ -108,23 +139,31 @@ void Vel::restoreRecovery(QStringList& notices) {
     // Not saved now is not lost: the store keeps the values for the save at the close, and the copy stays
     // until a clean end.
     svc.settings.flush(playerApp);
-    notices << QStringLiteral("The last session ended without closing the game.\n\nIts credit has been "
-                              "restored: %1.")
-                   .arg(dollarForm(found.values.value("bank").toInt()));
+    notices << restoredText(seat, found.values);
 }
 
-void Vel::writeRecovery() {
-    if (!recoveryOn) return;
+bool Vel::writeRecovery() {
+    if (!recoveryOn) return true;
     QMap<QString, QString> values;
     for (const auto& [key, value] : storedForm(ledger.settledRecord()))
         values.insert(key, value);
     values.insert("seat", mod.playernumber);
-    if (!svc.settings.writeRecovery(values) && !recoveryFailureTold) {
+    if (svc.settings.writeRecovery(values)) return true;
+    if (!recoveryFailureTold) {
         recoveryFailureTold = true;
         std::fprintf(stderr, "velora: the recovery file %s could not be written: %s\n",
                      qPrintable(svc.settings.recoveryLocation()),
                      qPrintable(svc.settings.problem("velplay-recovery")));
     }
+    return false;
+}
+
+// The copy goes first: a run killed between the two writes then leaves a copy as new as the record, never an
+// older one that the next start would put over it. A copy that cannot be replaced is removed for the same
+// reason.
+bool Vel::saveSeatRecord() {
+    if (!writeRecovery()) svc.settings.removeRecovery();
+    return saveRecord(svc.settings, mod.playernumber, player);
 }
 
 void Vel::refreshCreditMeters() {

@@ -324,13 +324,16 @@ class Vel : public QMainWindow {
     void shutDownSteps();
     void settleOpenAmounts();
     void saveAtClose();
-    // The recovery copy of the seat's values: restored at start-up, written after every settled movement.
+    // The recovery copy of the seat's values: restored at start-up, written after every settled movement and
+    // before every write of the seat's record. False when it could not be written.
     void restoreRecovery(QStringList& notices);
-    void writeRecovery();
+    bool writeRecovery();
 
   public:
     // Ends a spin's or a card bet's extent: a close that arrived meanwhile takes effect now.
     void finishSpinExtent();
+    // Writes the current seat's record to the store while the game runs; true when all of it was stored.
+    bool saveSeatRecord();
 
   private:
     bool sideWindowOpen() const;

@@ -75,11 +75,30 @@ namespace {
 
 enum class Kind { Missing, Regular, Other };
 
+// A path under a file that stands where one of its folders should be holds nothing: that is told when the
+// folder is to be made.
 Kind kindOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return errno == ENOENT ? Kind::Missing : Kind::Other;
+        return errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Other;
     return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+}
+
+// Why `dir` could not be made, from the nearest part of its path that exists.
+QString whyNoFolder(const QString& dir) {
+    const QString shown = QDir::toNativeSeparators(dir);
+    QString at = QDir::cleanPath(dir);
+    struct stat st {};
+    while (::stat(QFile::encodeName(at).constData(), &st) != 0) {
+        const QString up = QFileInfo(at).path();
+        if (up == at) return QStringLiteral("the folder %1 cannot be made").arg(shown);
+        at = up;
+    }
+    const QString blocker = QDir::toNativeSeparators(at);
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("the folder %1 cannot be made: %2 cannot be written").arg(shown, blocker);
+    return QStringLiteral("the folder %1 cannot be made: %2 is a file, where a folder should be")
+        .arg(shown, blocker);
 }
 
 // Write permission as the player set it: also the superuser, who may write anywhere, keeps off a file or
@@ -172,7 +191,7 @@ bool IniSettings::replace(const QString& path, const QList<QPair<QString, QVaria
         return false;
     }
     if (!QDir().mkpath(dir)) {
-        why = QStringLiteral("the folder %1 cannot be created").arg(shownDir);
+        why = whyNoFolder(dir);
         return false;
     }
     switch (kindOf(path)) {
@@ -243,7 +262,7 @@ SettingsStore::Claim IniSettings::claim(const QString& app) {
     const QString lockPath = dir + "/" + app + ".lock";
     const QString shownLock = QDir::toNativeSeparators(lockPath);
     if (!QDir().mkpath(dir)) {
-        claimProblem = QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(dir));
+        claimProblem = whyNoFolder(dir);
         return Claim::Unavailable;
     }
     if (kindOf(lockPath) == Kind::Other) {
@@ -293,7 +312,10 @@ bool IniSettings::readable(const QString& app) {
 
 QString IniSettings::problem(const QString& app) {
     File& f = file(app);
-    return f.problem.isEmpty() ? f.unreadable : f.problem;
+    if (!f.problem.isEmpty()) return f.problem;
+    if (!f.unreadable.isEmpty()) return f.unreadable;
+    // A store that could not be claimed will take no write: that is its problem before any is tried.
+    return claimed ? claimProblem : QString();
 }
 
 QString IniSettings::location(const QString& app) {

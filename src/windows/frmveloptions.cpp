@@ -218,7 +218,7 @@ void FrmVelOptions::connectHandlers() {
 }
 
 void FrmVelOptions::savePlayerRecord() {
-    saveRecord(vel.svc.settings, vel.mod.playernumber, vel.player);
+    vel.saveSeatRecord();
 }
 
 void FrmVelOptions::hideHighlightCells() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# An abnormal end loses no settled money: coins put in survive the X server's end. A second copy on the same
-# record is refused and changes nothing, so the first copy's coin is kept.
+# An abnormal end loses no settled money: coins put in survive the X server's end, and a setting saved in the
+# options window survives a kill. A second copy on the same record is refused and changes nothing, so the first
+# copy's coin is kept. A configuration folder that cannot be made is told once.
 source "$(dirname "$0")/lib.sh"
 game=$1
 make_workspace
@@ -65,7 +66,58 @@ wait_exit "$pid" 5 || fail "the first copy did not end cleanly"
 [[ ! -e "$recovery" ]] || fail "a clean end left the recovery copy"
 [[ ! -e "$XDG_CONFIG_HOME/Velora/velplay.lock" ]] || fail "a clean end left the lock"
 
-# 4. A screen of 120 dots per inch: the toolkit scales the window and reports 96 logical dots per inch, so the
+# 4. A setting saved in the options window outlives a kill: "Loose", then "O.K. Close and save changes".
+"$game" & pid=$!
+wait_window "Current Player" >/dev/null || fail "the game window did not appear"
+sleep 0.5
+xdotool mousemove 214 8 click 1 # the "Options" menu
+options=$(wait_box "VEL Options") || fail "the options window did not appear"
+eval "$(xdotool getwindowgeometry --shell "$options")"
+xdotool mousemove $((X + 404)) $((Y + 289)) click 1 # "Loose"
+sleep 0.3
+xdotool mousemove $((X + 156)) $((Y + 307)) click 1 # "O.K. Close and save changes"
+for _ in $(seq 50); do
+    [[ "$(ini_value "$ini" player1 machinepay)" == "3" ]] && break
+    sleep 0.1
+done
+[[ "$(ini_value "$ini" player1 machinepay)" == "3" ]] || fail "Loose was not saved"
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+"$game" & pid=$!
+wait_window "Current Player" >/dev/null || fail "the game window did not appear after the kill"
+box=$(wait_box "Velora") || fail "no word that the record was restored"
+[[ "$(ini_value "$ini" player1 machinepay)" == "3" ]] ||
+    fail "the payout level after the restart was '$(ini_value "$ini" player1 machinepay)'"
+xdotool windowfocus "$box"; xdotool key Return
+kill -TERM "$pid"
+wait_exit "$pid" 5 || fail "the game did not end cleanly after the restore"
+[[ "$(ini_value "$ini" player1 machinepay)" == "3" ]] || fail "the clean end lost Loose"
+
+# 5. The configuration folder lies under a file: one box tells why nothing can be kept, and the file stays.
+blocker=$work/not-a-folder
+echo "a file" > "$blocker"
+XDG_CONFIG_HOME=$blocker/config "$game" 2>"$work/blocked.err" & pid=$!
+# The game window bears the program's name until its title is set; the box is looked for after that.
+wait_window "Current Player" >/dev/null || fail "the game window did not appear"
+box=$(wait_box "Velora") || fail "no word that the records cannot be kept"
+# The key may come before the box has the focus: it is pressed until the box is gone.
+for _ in $(seq 20); do
+    xdotool windowfocus "$box" 2>/dev/null; xdotool key Return
+    sleep 0.25
+    xdotool search --onlyvisible --name "^Velora\$" 2>/dev/null | grep -qx "$box" || break
+done
+sleep 1
+[[ -z "$(xdotool search --onlyvisible --name "^Velora\$" 2>/dev/null)" ]] || fail "a second box followed the first"
+kill -TERM "$pid"
+set +e
+wait_exit "$pid" 5
+status=$?
+set -e
+((status != 0)) || fail "an end without a save gave status 0"
+grep -q "$blocker is a file, where a folder should be" "$work/blocked.err" || fail "the reason given was: $(cat "$work/blocked.err")"
+[[ "$(cat "$blocker")" == "a file" ]] || fail "the file in the folder's place was changed"
+
+# 6. A screen of 120 dots per inch: the toolkit scales the window and reports 96 logical dots per inch, so the
 # game starts without the large-fonts warning.
 # The server keeps its resources only while it does not reset.
 stop_x

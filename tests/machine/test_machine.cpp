@@ -2,6 +2,8 @@
 #include "game/money.h"
 #include "gamefixture.h"
 #include "watchdog.h"
+#include "windows/frmveloptions.h"
+#include "windows/sidewindows.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -31,6 +33,7 @@ class TestMachine : public QObject {
     void closeBeforeStartUpWritesNothing();
     void recoveryFollowsSettledMoney();
     void recoveryRestoredAtStart();
+    void unreplaceableRecoveryCopyGoesBeforeASave();
     void unreadableRecordIsToldOnce();
     void coins();
     void banknoteLimit_data();
@@ -353,10 +356,25 @@ void TestMachine::recoveryRestoredAtStart() {
     QCOMPARE(v.windowTitle(), QString("Current Player       Ann"));
     QCOMPARE(v.meters.PANELBANK->caption(), QString("700"));
     QCOMPARE(f.fakes.dialogs.boxes.size(), 1);
-    QVERIFY(f.fakes.dialogs.boxes[0].text.contains("credit has been restored"));
-    QVERIFY(f.fakes.dialogs.boxes[0].text.contains("$ 7"));
+    QCOMPARE(
+        f.fakes.dialogs.boxes[0].text,
+        QString("The last session ended without closing the game.\n\nThe record of ANN in seat 1 has been "
+                "restored as it stood at its end: the credit of $ 7, the statistics and the name."));
     v.COINSIN_Click();
     QCOMPARE(f.fakes.dialogs.boxes.size(), 1); // told once
+}
+
+// A copy that cannot be replaced would hold older values than the save that follows: it goes first.
+void TestMachine::unreplaceableRecoveryCopyGoesBeforeASave() {
+    GameFixture f;
+    Vel& v = f.start({{"bank", "1000"}});
+    v.mnuplayer_Click();
+    FrmVelOptions& w = *v.side->frmveloptions;
+    f.fakes.settings.failRecovery = true;
+    w.Amtpayout[1]->click();
+    w.btnokplayer->click();
+    QCOMPARE(f.stored("machinepay"), QString("3"));
+    QVERIFY(f.fakes.settings.recovery.isEmpty());
 }
 
 void TestMachine::unreadableRecordIsToldOnce() {

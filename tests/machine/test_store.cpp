@@ -3,20 +3,29 @@
 #include "gamefixture.h"
 #include "platform/realservices.h"
 #include "watchdog.h"
+#include "windows/frmveloptions.h"
+#include "windows/sidewindows.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace velora;
 using namespace velora::test;
@@ -55,6 +64,35 @@ void leaveStaleLock(const QString& path) {
 
 const QByteArray seat1 = "[player1]\nbank=77\ngames=4\n[player2]\nbank=9\n";
 
+// Runs `work` on a thread of its own and waits for it at most `seconds`: a call that hangs fails its own row,
+// by name, within seconds rather than the whole program at its time limit. A thread that hangs is left
+// behind with all it uses, which it owns.
+template <typename R> std::optional<R> within(int seconds, std::function<R()> work) {
+    auto done = std::make_shared<std::promise<R>>();
+    std::future<R> result = done->get_future();
+    std::thread([done, work = std::move(work)] { done->set_value(work()); }).detach();
+    if (result.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) return std::nullopt;
+    return result.get();
+}
+constexpr int rowDeadline = 10;
+
+using Store = QMap<QString, QString>;
+
+// A game on the real store in `base`, driven with fakes for everything else.
+struct Run {
+    Run(FakeServices& fakes, const QString& base)
+        : store(org, base), vel(Services{fakes.pacer, fakes.random, fakes.sound, store, fakes.dialogs,
+                                         fakes.display, fakes.shell}) {}
+    IniSettings store;
+    Vel vel;
+};
+
+FrmVelOptions& openOptions(Vel& v) {
+    v.mnuplayer_Click();
+    Q_ASSERT(v.side && v.side->frmveloptions);
+    return *v.side->frmveloptions;
+}
+
 } // namespace
 
 class TestStore : public QObject {
@@ -62,7 +100,9 @@ class TestStore : public QObject {
   private slots:
     void store_data();
     void store();
+    void killedRunIsRestored_data();
     void killedRunIsRestored();
+    void unmakeableFolderIsToldOnce();
     void secondCopyChangesNothing();
 };
 
@@ -94,6 +134,8 @@ void TestStore::store_data() {
     QTest::newRow("CRLF line ends") << "crlf" << int(C::Taken) << "77" << true << "";
     QTest::newRow("a comment line") << "comment" << int(C::Taken) << "77" << true << "";
     QTest::newRow("garbage lines") << "garbage" << int(C::Taken) << "77" << true << "";
+    QTest::newRow("the recovery copy is a FIFO")
+        << "recoveryfifo" << int(C::Taken) << "77" << false << "velplay-recovery.ini is not a regular file";
 }
 
 void TestStore::store() {
@@ -106,6 +148,9 @@ void TestStore::store() {
     QTemporaryDir tmp;
     const QString folder = tmp.path() + "/" + org;
     const QString record = folder + "/velplay.ini";
+    // The file the row saves: the record, or the recovery copy beside it.
+    const bool recovery = setup == "recoveryfifo";
+    const QString target = recovery ? folder + "/velplay-recovery.ini" : record;
     QVERIFY(QDir().mkpath(folder));
     if (setup != "none" && setup != "fifo" && setup != "dir") spill(record, seat1);
     std::unique_ptr<QLockFile> other;
@@ -116,8 +161,8 @@ void TestStore::store() {
         leaveStaleLock(folder + "/velplay.lock");
     } else if (setup == "runlockdir") {
         QVERIFY(QDir().mkdir(folder + "/velplay.lock"));
-    } else if (setup == "fifo") {
-        QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+    } else if (setup == "fifo" || setup == "recoveryfifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     } else if (setup == "dir") {
         QVERIFY(QDir().mkdir(record));
     } else if (setup == "lockdir") {
@@ -141,32 +186,51 @@ void TestStore::store() {
     } else if (setup == "garbage") {
         spill(record, "this is not a line of settings\n===\n[unclosed\n" + seat1 + "\x01\x02 nonsense\n");
     }
-    const QByteArray before = slurp(record);
+    const QByteArray before = slurp(target);
 
-    {
-        IniSettings s(org, tmp.path());
+    struct Outcome {
+        int claim = -1;
+        QString bank, problem;
+        bool readable = false, saved = false, savedAgain = false;
+        qint64 tookMs = 0;
+    };
+    const std::optional<Outcome> o = within<Outcome>(rowDeadline, [base = tmp.path(), recovery] {
+        Outcome o;
+        IniSettings s(org, base);
         s.lockWaitMs = 200;
-        QCOMPARE(int(s.claim("velplay")), claim);
-        QCOMPARE(s.read("velplay", "player1", "bank"), readBank);
-        QCOMPARE(s.readable("velplay"), setup != "fifo" && setup != "dir");
-        QVERIFY(s.write("velplay", "player1", "bank", "5"));
+        o.claim = int(s.claim("velplay"));
+        o.bank = s.read("velplay", "player1", "bank");
+        o.readable = s.readable("velplay");
+        auto save = [&] {
+            if (recovery) return s.writeRecovery({{"bank", "5"}});
+            s.write("velplay", "player1", "bank", "5");
+            return s.flush("velplay");
+        };
         QElapsedTimer took;
         took.start();
-        QCOMPARE(s.flush("velplay"), saves);
-        QVERIFY2(took.elapsed() < 2000, qPrintable(QString("the save took %1 ms").arg(took.elapsed())));
-        if (saves) {
-            QVERIFY(s.problem("velplay").isEmpty());
-        } else {
-            QVERIFY2(s.problem("velplay").contains(reason), qPrintable(s.problem("velplay")));
-        }
+        o.saved = save();
+        o.tookMs = took.elapsed();
+        o.problem = s.problem(recovery ? IniSettings::recoveryApp : QStringLiteral("velplay"));
         // The reading's state is not the save's: a second save tells the same.
-        QCOMPARE(s.flush("velplay"), saves);
-    }
+        o.savedAgain = save();
+        return o;
+    });
+    if (!o) QFAIL(qPrintable(QString("the store's calls did not return within %1 s").arg(rowDeadline)));
+    QCOMPARE(o->claim, claim);
+    QCOMPARE(o->bank, readBank);
+    QCOMPARE(o->readable, setup != "fifo" && setup != "dir");
+    QCOMPARE(o->saved, saves);
+    QVERIFY2(o->tookMs < 2000, qPrintable(QString("the save took %1 ms").arg(o->tookMs)));
+    if (saves)
+        QVERIFY(o->problem.isEmpty());
+    else
+        QVERIFY2(o->problem.contains(reason), qPrintable(o->problem));
+    QCOMPARE(o->savedAgain, saves);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     other.reset();
 
     if (!saves) {
-        QCOMPARE(slurp(record), before);
+        QCOMPARE(slurp(target), before);
         return;
     }
     IniSettings again(org, tmp.path());
@@ -177,39 +241,124 @@ void TestStore::store() {
     }
 }
 
+void TestStore::killedRunIsRestored_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<Store>("expected"); // "seat/key" -> the value stored after the restart
+    auto row = [](const char* name, const char* change, const Store& expected) {
+        QTest::newRow(name) << QString(change) << expected;
+    };
+    row("two coins", "coins", {{"1/bank", "540"}, {"1/amountinvested", "540"}});
+    row("a free spin's win in a series", "freespin", {{"1/bank", "800"}, {"1/total", "300"}});
+    row("payout level Loose, O.K.", "loose", {{"1/machinepay", "3"}});
+    row("payout level Realistic, close box", "realistic", {{"1/machinepay", "5"}});
+    row("reel speed 4, O.K.", "speed", {{"1/reelspeed", "8"}});
+    row("sound on, close box", "sound", {{"1/soundonoff", "-1"}});
+    row("win counter on, O.K.", "winroll", {{"1/winroll", "1"}});
+    row("a typed name, the window left open", "name", {{"1/currentplayer", "Cy"}});
+    row("coins, then the player deleted", "delete",
+        {{"1/bank", "0"}, {"1/amountinvested", "0"}, {"1/machinepay", "5"}, {"1/currentplayer", "Ann"}});
+    row("coins, then a seat switch", "switch",
+        {{"1/bank", "540"}, {"2/bank", "9"}, {"2/currentplayer", "Bob"}});
+    row("coins, a seat switch, then Loose", "switchloose",
+        {{"1/bank", "540"}, {"2/machinepay", "3"}, {"2/currentplayer", "Bob"}});
+}
+
+// A run is dropped after a change of the seat's values, as a kill drops it: no closing step runs and its
+// lock stays behind. The next start puts the newest values back, whoever made the change.
 void TestStore::killedRunIsRestored() {
+    QFETCH(QString, change);
+    QFETCH(Store, expected);
     QTemporaryDir tmp;
     const QString folder = tmp.path() + "/" + org;
     const QString recovery = folder + "/velplay-recovery.ini";
+    QVERIFY(QDir().mkpath(folder));
+    spill(folder + "/velplay.ini", "[player1]\nbank=500\namountinvested=500\nmachinepay=2\nreelspeed=1\n"
+                                   "soundonoff=0\nwinroll=0\ncurrentplayer=Ann\n"
+                                   "[player2]\nbank=9\nmachinepay=5\nreelspeed=2\ncurrentplayer=Bob\n");
     FakeServices fakes;
     art::load();
     {
-        // The first run takes two coins and is killed: no closing step runs, and its lock stays behind.
-        IniSettings s(org, tmp.path());
-        Vel v(Services{fakes.pacer, fakes.random, fakes.sound, s, fakes.dialogs, fakes.display, fakes.shell});
+        Run first(fakes, tmp.path());
+        Vel& v = first.vel;
         QVERIFY(v.Form_Load());
-        v.COINSIN_Click();
-        v.COINSIN_Click();
-        QCOMPARE(v.player.bank, qint32(40));
-        QVERIFY(QFile::exists(recovery));
-        QVERIFY(!QFile::exists(folder + "/velplay.ini")); // nothing was saved before the kill
+        QVERIFY(fakes.dialogs.boxes.isEmpty());
+        if (change == "coins" || change == "delete" || change.startsWith("switch")) {
+            v.COINSIN_Click();
+            v.COINSIN_Click();
+            QVERIFY(QFile::exists(recovery));
+        }
+        if (change == "freespin") {
+            v.series.freespinmode = -1;
+            QVERIFY(v.ledger.bookFreeSpin(300, false));
+        } else if (change != "coins") {
+            FrmVelOptions& w = openOptions(v);
+            if (change.startsWith("switch")) w.machine[2]->click();
+            if (change == "loose" || change == "switchloose") w.Amtpayout[1]->click();
+            if (change == "realistic") w.Amtpayout[0]->click();
+            if (change == "speed") w.setspeed[3]->click();
+            if (change == "sound") w.sounds[1]->click();
+            if (change == "winroll") w.wincounter[1]->click();
+            if (change == "name") {
+                QTest::keyClicks(w.player1, "Cy");
+                QTest::keyClick(w.player1, Qt::Key_Return);
+            } else if (change == "delete") {
+                fakes.dialogs.answers.push_back(true);
+                w.Btndeletedetails->click();
+            } else if (change == "loose" || change == "speed" || change == "winroll") {
+                w.btnokplayer->click();
+            } else {
+                w.close();
+            }
+        }
     }
     leaveStaleLock(folder + "/velplay.lock");
     fakes.dialogs.boxes.clear();
 
-    IniSettings s(org, tmp.path());
-    Vel v(Services{fakes.pacer, fakes.random, fakes.sound, s, fakes.dialogs, fakes.display, fakes.shell});
+    Run second(fakes, tmp.path());
+    Vel& v = second.vel;
     QVERIFY(v.Form_Load());
-    QCOMPARE(v.player.bank, qint32(40));
-    QCOMPARE(v.player.amountinvested, qint32(40));
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QString seat = it.key().section('/', 0, 0), key = it.key().section('/', 1);
+        QCOMPARE(IniSettings(org, tmp.path()).read("velplay", seatSection(seat), key), it.value());
+    }
     QCOMPARE(fakes.dialogs.boxes.size(), 1);
-    QVERIFY(fakes.dialogs.boxes[0].text.contains("restored"));
-    QCOMPARE(IniSettings(org, tmp.path()).read("velplay", "player1", "bank"), QString("40"));
+    const QString told = fakes.dialogs.boxes[0].text;
+    QVERIFY2(
+        told.contains(QRegularExpression("The record of (ANN|BOB|CY) in seat [12] has been restored as it "
+                                         "stood at its end: the credit of \\$ [0-9.]+, the statistics, the "
+                                         "settings and the name\\.$")),
+        qPrintable(told));
     v.close();
     QVERIFY(v.isUnloaded());
     QCOMPARE(v.exitStatus(), 0);
     QVERIFY(!QFile::exists(recovery)); // a clean end leaves no recovery copy
+}
+
+// The configuration folder lies under a file, as when XDG_CONFIG_HOME names a path inside one: nothing can be
+// read or kept, and the player is told so once, with that reason, and again only when the close cannot save.
+void TestStore::unmakeableFolderIsToldOnce() {
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/file";
+    spill(file, "a file, not a folder\n");
+    FakeServices fakes;
+    art::load();
+    Run run(fakes, file + "/config");
+    Vel& v = run.vel;
+    QVERIFY(v.Form_Load());
+    const QString reason =
+        QString("the folder %1/config/%2 cannot be made: %1 is a file, where a folder should be")
+            .arg(file, org);
     QCOMPARE(fakes.dialogs.boxes.size(), 1);
+    QVERIFY2(fakes.dialogs.boxes[0].text.contains(reason), qPrintable(fakes.dialogs.boxes[0].text));
+    QVERIFY(!fakes.dialogs.boxes[0].text.contains("regular file"));
+    v.COINSIN_Click();
+    QCOMPARE(fakes.dialogs.boxes.size(), 1);
+    v.close(); // quit without saving
+    QCOMPARE(fakes.dialogs.boxes.size(), 2);
+    QCOMPARE(fakes.dialogs.boxes[1].kind, QString("retry"));
+    QVERIFY2(fakes.dialogs.boxes[1].text.contains(reason), qPrintable(fakes.dialogs.boxes[1].text));
+    QCOMPARE(v.exitStatus(), 1);
+    QCOMPARE(slurp(file), QByteArray("a file, not a folder\n"));
 }
 
 void TestStore::secondCopyChangesNothing() {

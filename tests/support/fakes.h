@@ -67,7 +67,9 @@ class MemorySettings : public SettingsStore {
     }
     Claim claim(const QString&) override { return claimResult; }
     bool readable(const QString& app) override { return !unreadable.contains(app); }
-    QString problem(const QString&) override { return failFlush ? failReason : QString(); }
+    QString problem(const QString&) override {
+        return failFlush || claimResult == Claim::Unavailable ? failReason : QString();
+    }
     QString location(const QString& app) override { return "/store/" + app + ".ini"; }
     bool writeRecovery(const QMap<QString, QString>& values) override {
         ++recoveryWrites;
