@@ -3,20 +3,26 @@ set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# start_x [Xvfb options...]: a private X server on a free display; sets DISPLAY.
+# start_x [Xvfb options...]: a private X server on a free display; sets DISPLAY. The server picks the display
+# itself (-displayfd), so scripts that start at the same moment never share one, and one's end never takes
+# another's server away.
 start_x() {
-    local n
-    for n in $(seq 90 130); do
-        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp "$@" >/dev/null 2>&1 &
-        XVFB_PID=$!
-        export DISPLAY=":$n"
-        for _ in $(seq 50); do
+    local out
+    out=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$out" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        if [[ -s "$out" ]] && grep -q '^[0-9]' "$out"; then
+            export DISPLAY=":$(head -n 1 "$out")"
+            rm -f "$out"
             xdpyinfo >/dev/null 2>&1 && return 0
-            sleep 0.1
-        done
-        kill "$XVFB_PID" 2>/dev/null || true
+            break
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
     done
+    rm -f "$out"
+    kill "$XVFB_PID" 2>/dev/null || true
     fail "no X server could be started"
 }
 
