@@ -4,7 +4,8 @@
 //                           first play, which opens the stream
 // Needs pulseaudio and parec; no display.
 #include "livesound.h"
-#include "platform/qtsoundout.h"
+#include "platform/pulsesoundout.h"
+#include "platform/wave.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QByteArray stop = resource(116);
-    QtSoundOut out;
+    PulseSoundOut out;
     // Each play is measured against its own piece of recording, read while the stream runs: the recording's
     // clock holds for its last second (see Recorder::timeOf).
     auto measure = [&](double& ms) {

@@ -1,7 +1,8 @@
 // The clips as built into the program, the WAVE reader of the real output, and the sound bank's play rule.
 #include "fakes.h"
 #include "game/soundbank.h"
-#include "platform/qtsoundout.h"
+#include "platform/pulsesoundout.h"
+#include "platform/wave.h"
 #include "watchdog.h"
 
 #include <QApplication>
@@ -261,7 +262,7 @@ void TestSound::outputWithoutAudioDeviceRefusesQuietly() {
     QElapsedTimer clock;
     clock.start();
     {
-        QtSoundOut out;
+        PulseSoundOut out;
         QVERIFY(!out.play(QByteArray(), false));
         qint64 slowest = 0;
         bool refused = false;

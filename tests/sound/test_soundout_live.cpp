@@ -6,7 +6,8 @@
 #include "fakes.h"
 #include "game/vel.h"
 #include "livesound.h"
-#include "platform/qtsoundout.h"
+#include "platform/pulsesoundout.h"
+#include "platform/wave.h"
 #include "platform/realservices.h"
 #include "watchdog.h"
 
@@ -100,7 +101,7 @@ class TestSoundOutLive : public QObject {
     // Milliseconds of sound in the recording so far (50 ms windows louder than the null sink's silence).
     int soundMs();
     // Calls play every 20 ms until it returns `expected` or `limitMs` pass; fails when a call takes long.
-    void playUntil(QtSoundOut& out, bool expected, int limitMs);
+    void playUntil(PulseSoundOut& out, bool expected, int limitMs);
 
     test::PrivatePulse pulse;
     std::unique_ptr<test::Recorder> recorder;
@@ -145,7 +146,7 @@ int TestSoundOutLive::soundMs() {
     return loud * WindowMs;
 }
 
-void TestSoundOutLive::playUntil(QtSoundOut& out, bool expected, int limitMs) {
+void TestSoundOutLive::playUntil(PulseSoundOut& out, bool expected, int limitMs) {
     const QByteArray click = resource(124);
     QElapsedTimer clock;
     clock.start();
@@ -166,7 +167,7 @@ void TestSoundOutLive::playUntil(QtSoundOut& out, bool expected, int limitMs) {
 
 void TestSoundOutLive::playsOnWhileTheCallerSleeps() {
     {
-        QtSoundOut out;
+        PulseSoundOut out;
         QVERIFY(out.play(resource(117), true));
         QThread::msleep(1500);
         // Destroyed while the music loops: it falls silent and its thread ends.
@@ -179,7 +180,7 @@ void TestSoundOutLive::playsOnWhileTheCallerSleeps() {
 void TestSoundOutLive::loopsUntilTheNextClip() {
     // The "not enough credit" clip is 0.51 s of two falling notes: looped through a sleep of 1.5 s it starts
     // three times (at 0, 0.51 and 1.02 s), and then the click is heard.
-    QtSoundOut out;
+    PulseSoundOut out;
     QVERIFY(out.play(resource(125), true));
     QThread::msleep(1500);
     QVERIFY(out.play(resource(124), false));
@@ -193,7 +194,7 @@ void TestSoundOutLive::loopsUntilTheNextClip() {
 }
 
 void TestSoundOutLive::reelStopsInQuickSuccessionAreEachHeard() {
-    QtSoundOut out;
+    PulseSoundOut out;
     const QByteArray stop = resource(116);
     // The stream opens at the first play; the reels come later.
     QVERIFY(out.play(resource(124), false));
@@ -222,7 +223,7 @@ void TestSoundOutLive::spinSoundsTheClickAndEveryReelStop() {
     test::FakeServices fakes;
     EventPacer pacer;
     SystemRandom random;
-    QtSoundOut out;
+    PulseSoundOut out;
     const QMap<QString, QString> seat{
         {"soundonoff", "-1"}, {"reelspeed", "1"}, {"bank", "1000"}, {"currentplayer", "Live"}};
     for (auto it = seat.begin(); it != seat.end(); ++it)
@@ -254,7 +255,7 @@ void TestSoundOutLive::cutOffFadesWithoutAStep() {
     // recording, so that a step is not smoothed away.
     constexpr int Rate = 44100;
     record(Rate);
-    QtSoundOut out;
+    PulseSoundOut out;
     const QByteArray sine = wave(tone());
     const QByteArray silence = wave(QList<qint16>(4410, 0));
     // The stream opens first. (The sink's monitor shows a jump where a new stream joins the sink: the sink
@@ -288,7 +289,7 @@ void TestSoundOutLive::cutOffFadesWithoutAStep() {
 
 void TestSoundOutLive::nextClipCutsOffThePlayingOne() {
     // The biggest fanfare runs 14.5 s; the click that follows it after 0.4 s ends everything within moments.
-    QtSoundOut out;
+    PulseSoundOut out;
     QVERIFY(out.play(resource(115), false));
     QThread::msleep(400);
     QVERIFY(out.play(resource(124), false));
@@ -299,7 +300,7 @@ void TestSoundOutLive::nextClipCutsOffThePlayingOne() {
 }
 
 void TestSoundOutLive::stopSilencesTheLoop() {
-    QtSoundOut out;
+    PulseSoundOut out;
     QVERIFY(out.play(resource(117), true));
     QThread::msleep(300);
     out.stop();
@@ -313,7 +314,7 @@ void TestSoundOutLive::stalledServerNeverHoldsUpPlay() {
     // A server that stops answering (here: stopped by a signal) takes no more samples; play soon says so and
     // never waits for it, and once it answers again the sound comes back.
     recorder.reset();
-    QtSoundOut out;
+    PulseSoundOut out;
     QVERIFY(out.play(resource(117), true));
     QThread::msleep(300);
     QVERIFY(pulse.signal(SIGSTOP));
@@ -339,7 +340,7 @@ void TestSoundOutLive::lostServerNeverHoldsUpPlay() {
         return;
     }
     recorder.reset();
-    QtSoundOut out;
+    PulseSoundOut out;
     QVERIFY(out.play(resource(117), true));
     QThread::msleep(300);
     pulse.kill();
