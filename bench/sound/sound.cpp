@@ -9,18 +9,22 @@
 //              the first play
 //   return     time from the sound server's return to the output's stream in it, over a few restarts with
 //              clicks every 100 ms, and whether a click is heard then
+//   series     a whole free-spin series of the game window on the real output, beside the same load:
+//              stretches of exact silence inside the series music, and the stream's underflows
 //
-//   bench_sound [latency] [dropouts[=seconds]] [idle] [return]     all of them when none is named; the
-//                                                                  dropout runs last 180 s each by default
+//   bench_sound [latency] [dropouts[=seconds]] [idle] [return] [series]     all when none is named; the
+//                                                                          dropout runs last 180 s each by
+//                                                                          default
 // Needs pulseaudio, pacat and parec; no display. Prints "name value" lines.
 #include "livesound.h"
 #include "platform/pulsesoundout.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 #include <QtEndian>
 
@@ -32,6 +36,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -278,6 +283,67 @@ class Bench {
         print("sound_server_return_clip_then_unheard", unheard);
     }
 
+    // A whole free-spin series of the real game on the real output, recorded: stretches of exact silence
+    // inside the series music, which has none of its own, and the times the server found the stream empty.
+    void series() {
+        const Load load;
+        test::Recorder recorder(pulse, 22050, pulse.folder() + "/series.raw");
+        if (const QString e = recorder.start(); !e.isEmpty()) return void(fail(e));
+        test::LoggedSound sound;
+        test::ScriptedRandom random;
+        // The first spin lands three scatters; the rest of the series is left to chance.
+        for (int stop : {1, 3, 1, 5, 7})
+            random.script.push_back((stop - 1) / 22.0 + 0.01);
+        random.script.push_back(0.0);
+        std::mt19937_64 engine(std::random_device{}());
+        random.fallback = [&] { return std::uniform_real_distribution<double>(0, 1)(engine); };
+        test::LiveGame game(sound, random);
+        Vel& vel = *game.vel;
+        vel.Form_Load();
+        vel.play_Click(1);
+        if (vel.series.freespinmode != -1) return void(fail("no series was awarded"));
+        const double started = test::steadyMs();
+        while (vel.series.freespinmode == -1 && test::steadyMs() - started < 600000)
+            QTest::qWait(50);
+        QTest::qWait(300);
+        if (!vel.buttons.takewin->isHidden()) vel.takewin_Click();
+        QTest::qWait(3000);
+
+        const QList<qint16> s = recorder.samples(500);
+        const qsizetype shortest = recorder.rate * 2 / 1000;
+        // Where the music must sound, on the recording's clock (which holds throughout: the stream runs the
+        // whole series, so the sink keeps to the clock), leaving room for the output's latency.
+        QList<std::pair<double, double>> music;
+        for (qsizetype k = 0; k < sound.log.size(); ++k)
+            if (sound.log[k].loop) {
+                const double end = k + 1 < sound.log.size() ? sound.log[k + 1].at : recorder.timeOf(s.size());
+                music.append({sound.log[k].at + 60, end + 5});
+            }
+        double musicMs = 0;
+        for (const auto& [from, to] : music)
+            musicMs += to - from;
+        int inMusic = 0;
+        qsizetype run = 0;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (s[i] == 0) {
+                ++run;
+                continue;
+            }
+            if (run >= shortest) {
+                const double at = recorder.timeOf(i - run);
+                if (std::any_of(music.begin(), music.end(),
+                                [&](auto m) { return at >= m.first && at <= m.second; }))
+                    ++inMusic;
+            }
+            run = 0;
+        }
+        print("sound_series_seconds", (test::steadyMs() - started) / 1000);
+        print("sound_series_clips", double(sound.log.size()));
+        print("sound_series_music_seconds", musicMs / 1000);
+        print("sound_series_dropouts_in_music", inMusic);
+        print("sound_series_stream_underflows", sound.out.underflows());
+    }
+
     int status = 0;
 
   private:
@@ -327,9 +393,11 @@ class Bench {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QStringList what = app.arguments().mid(1);
-    if (what.isEmpty()) what = {"latency", "dropouts", "idle", "return"};
+    if (what.isEmpty()) what = {"latency", "dropouts", "idle", "return", "series"};
     Bench bench;
     if (!bench.start()) return 1;
     for (const QString& w : what) {
@@ -341,6 +409,8 @@ int main(int argc, char** argv) {
             bench.idle();
         else if (w == "return")
             bench.serverReturn();
+        else if (w == "series")
+            bench.series();
         else {
             std::fprintf(stderr, "bench_sound: unknown figure %s\n", qPrintable(w));
             return 2;

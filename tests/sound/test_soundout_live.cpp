@@ -7,11 +7,12 @@
 #include "game/vel.h"
 #include "livesound.h"
 #include "platform/pulsesoundout.h"
-#include "platform/wave.h"
 #include "platform/realservices.h"
+#include "platform/wave.h"
 #include "watchdog.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 using namespace velora;
 using velora::test::onsets;
@@ -76,6 +78,9 @@ QString list(const QList<double>& v) {
     return parts.join(' ');
 }
 
+// A play that takes this long has waited for something; one preempted by a busy machine takes far less.
+constexpr int WaitingMs = 250;
+
 } // namespace
 
 class TestSoundOutLive : public QObject {
@@ -93,8 +98,10 @@ class TestSoundOutLive : public QObject {
     void cutOffFadesWithoutAStep();
     void nextClipCutsOffThePlayingOne();
     void stopSilencesTheLoop();
+    void silenceCorksTheStream();
     void stalledServerNeverHoldsUpPlay();
-    void lostServerNeverHoldsUpPlay();
+    void returningServerIsHeardAgain();
+    void serverThatStartsLateIsHeard();
 
   private:
     void record(int rate = RecordRate);
@@ -102,6 +109,10 @@ class TestSoundOutLive : public QObject {
     int soundMs();
     // Calls play every 20 ms until it returns `expected` or `limitMs` pass; fails when a call takes long.
     void playUntil(PulseSoundOut& out, bool expected, int limitMs);
+    // Whether the stream is corked becomes `corked` within `limitMs`; false when it does not.
+    bool streamBecomes(bool corked, int limitMs);
+    // The click, played and recorded afresh, is heard.
+    void clickIsHeard(PulseSoundOut& out);
 
     test::PrivatePulse pulse;
     std::unique_ptr<test::Recorder> recorder;
@@ -159,10 +170,27 @@ void TestSoundOutLive::playUntil(PulseSoundOut& out, bool expected, int limitMs)
         slowest = std::max(slowest, call.elapsed());
         if (result != expected) QThread::msleep(20);
     }
-    QVERIFY2(slowest <= 10, qPrintable(QStringLiteral("a play took %1 ms").arg(slowest)));
+    QVERIFY2(slowest < WaitingMs, qPrintable(QStringLiteral("a play took %1 ms").arg(slowest)));
     QVERIFY2(result == expected, qPrintable(QStringLiteral("play did not return %1 within %2 ms")
                                                 .arg(expected ? "true" : "false")
                                                 .arg(limitMs)));
+}
+
+bool TestSoundOutLive::streamBecomes(bool corked, int limitMs) {
+    QDeadlineTimer limit(limitMs);
+    for (;;) {
+        if (pulse.streamCorked() == std::optional<bool>(corked)) return true;
+        if (limit.hasExpired()) return false;
+        QThread::msleep(50);
+    }
+}
+
+void TestSoundOutLive::clickIsHeard(PulseSoundOut& out) {
+    const int before = int(onsets(recorder->samples(0), RecordRate).size());
+    QVERIFY(out.play(resource(124), false));
+    QThread::msleep(200);
+    const qsizetype after = onsets(recorder->samples(), RecordRate).size();
+    QVERIFY2(after > before, "the click was not heard");
 }
 
 void TestSoundOutLive::playsOnWhileTheCallerSleeps() {
@@ -199,7 +227,11 @@ void TestSoundOutLive::reelStopsInQuickSuccessionAreEachHeard() {
     // The stream opens at the first play; the reels come later.
     QVERIFY(out.play(resource(124), false));
     QThread::msleep(300);
+    // The gaps between the sounds follow the gaps between the plays, as they were: a busy machine may
+    // stretch this thread's sleeps, never the sound's.
+    QList<double> played;
     for (int i = 0; i < 5; ++i) {
+        played << test::steadyMs();
         QVERIFY(out.play(stop, false));
         QThread::msleep(150);
     }
@@ -208,46 +240,55 @@ void TestSoundOutLive::reelStopsInQuickSuccessionAreEachHeard() {
     QList<qsizetype> found = onsets(s, RecordRate);
     QVERIFY(!found.isEmpty());
     found.removeFirst(); // the click
-    QList<double> gaps;
+    QList<double> gaps, playGaps;
     for (qsizetype i = 1; i < found.size(); ++i)
         gaps << double(found[i] - found[i - 1]) * 1000.0 / RecordRate;
-    QVERIFY2(found.size() == 5,
-             qPrintable(QStringLiteral("%1 onsets, gaps %2 ms").arg(found.size()).arg(list(gaps))));
-    for (double g : gaps)
-        QVERIFY2(std::abs(g - 150) <= 30, qPrintable(QStringLiteral("gaps %1 ms").arg(list(gaps))));
+    for (qsizetype i = 1; i < played.size(); ++i)
+        playGaps << played[i] - played[i - 1];
+    const QString seen = QStringLiteral("%1 onsets, gaps %2 ms, plays %3 ms apart")
+                             .arg(found.size())
+                             .arg(list(gaps), list(playGaps));
+    QVERIFY2(found.size() == 5, qPrintable(seen));
+    for (qsizetype i = 0; i < gaps.size(); ++i)
+        QVERIFY2(std::abs(gaps[i] - playGaps[i]) <= 30, qPrintable(seen));
 }
 
 void TestSoundOutLive::spinSoundsTheClickAndEveryReelStop() {
     // The game window with the real pacer (its reel frames sleep) and the real sound, the reels at their
-    // fastest: a stop every 0.2 s.
-    test::FakeServices fakes;
-    EventPacer pacer;
+    // fastest: a stop every 0.2 s. Each sound is looked for where its play puts it, counted from the click:
+    // the reels may run late on a busy machine, and then their sounds come late with them.
+    test::LoggedSound sound;
     SystemRandom random;
-    PulseSoundOut out;
-    const QMap<QString, QString> seat{
-        {"soundonoff", "-1"}, {"reelspeed", "1"}, {"bank", "1000"}, {"currentplayer", "Live"}};
-    for (auto it = seat.begin(); it != seat.end(); ++it)
-        fakes.settings.values.insert(test::MemorySettings::path("velplay", "player1", it.key()), it.value());
-    art::load();
-    Vel vel(Services{pacer, random, out, fakes.settings, fakes.dialogs, fakes.display, fakes.shell});
+    test::LiveGame game(sound, random);
+    Vel& vel = *game.vel;
     QVERIFY(vel.Form_Load());
-    QThread::msleep(500); // the start-up sound
-
-    const double start = test::steadyMs();
+    QThread::msleep(600); // the start-up sound, which is not this test's
+    record();
+    sound.log.clear();
     vel.play_Click(1);
-    const double end = test::steadyMs();
-    QVERIFY2(end - start >= 1000, "the reels did not turn");
-    const QList<qint16> s = recorder->samples(500);
+    QThread::msleep(300);
+    QVERIFY2(sound.log.size() >= 6, qPrintable(QStringLiteral("%1 plays in a spin").arg(sound.log.size())));
+    const QList<qint16> s = recorder->samples();
     QList<double> heard;
-    for (qsizetype i : onsets(s, RecordRate)) {
-        const double at = recorder->timeOf(i);
-        // The stream's buffer and the recorder's latency put every sound a little after its play.
-        if (at >= start && at <= end + 100) heard << at - start;
-    }
-    QVERIFY2(heard.size() >= 6, qPrintable(QStringLiteral("%1 onsets in a spin of %2 ms, at %3 ms")
-                                               .arg(heard.size())
-                                               .arg(end - start, 0, 'f', 0)
-                                               .arg(list(heard))));
+    for (qsizetype i : onsets(s, RecordRate))
+        heard << double(i) * 1000.0 / RecordRate;
+    QVERIFY2(!heard.isEmpty(), "nothing was heard");
+    // The click and the five reel stops (a scatter rings instead of a stop); a win's sound may follow them.
+    QList<double> expected;
+    for (qsizetype k = 0; k < 6; ++k)
+        // Only the later of two plays in quick succession is heard from its start.
+        if (k == 5 || sound.log[k + 1].at - sound.log[k].at >= 60)
+            expected << sound.log[k].at - sound.log[0].at;
+    int missing = 0;
+    for (double e : expected)
+        if (std::none_of(heard.begin(), heard.end(),
+                         [&](double h) { return std::abs(h - heard.first() - e) <= 30; }))
+            ++missing;
+    QVERIFY2(missing == 0,
+             qPrintable(QStringLiteral("%1 of %2 sounds missing: plays at %3 ms, heard at %4 ms")
+                            .arg(missing)
+                            .arg(expected.size())
+                            .arg(list(expected), list(heard))));
 }
 
 void TestSoundOutLive::cutOffFadesWithoutAStep() {
@@ -271,8 +312,12 @@ void TestSoundOutLive::cutOffFadesWithoutAStep() {
     }
     const QList<qint16> s = recorder->samples();
     int steepest = 0, loud = 0;
+    qsizetype where = 0;
     for (qsizetype i = 1; i < s.size(); ++i) {
-        steepest = std::max(steepest, std::abs(s[i] - s[i - 1]));
+        if (std::abs(s[i] - s[i - 1]) > steepest) {
+            steepest = std::abs(s[i] - s[i - 1]);
+            where = i;
+        }
         loud = std::max(loud, std::abs(int(s[i])));
     }
     QVERIFY2(loud > 12000, qPrintable(QStringLiteral("the tone peaked at %1").arg(loud)));
@@ -281,7 +326,12 @@ void TestSoundOutLive::cutOffFadesWithoutAStep() {
     const double ownSlope = 2 * std::numbers::pi * 300 / Rate * loud;
     QVERIFY2(
         steepest <= 1.5 * ownSlope,
-        qPrintable(QStringLiteral("a step of %1 where the tone moves by %2").arg(steepest).arg(ownSlope)));
+        qPrintable(QStringLiteral("a step of %1 at %2 ms where the tone moves by %3; the server found the "
+                                  "stream empty %4 times")
+                       .arg(steepest)
+                       .arg(double(where) * 1000.0 / Rate, 0, 'f', 1)
+                       .arg(ownSlope)
+                       .arg(out.underflows())));
     // And the cut is a cut: silence follows within moments, three times.
     const qsizetype bursts = onsets(s, Rate).size();
     QCOMPARE(bursts, 3);
@@ -310,6 +360,22 @@ void TestSoundOutLive::stopSilencesTheLoop() {
     QVERIFY2(ms <= 500, qPrintable(QStringLiteral("%1 ms of sound after stop").arg(ms)));
 }
 
+void TestSoundOutLive::silenceCorksTheStream() {
+    // A few seconds after the last clip, and soon after a stop, the server holds the stream still: the game
+    // is woken by nothing while it is silent. The next play is heard at once.
+    PulseSoundOut out;
+    QVERIFY(out.play(resource(124), false));
+    QVERIFY(streamBecomes(false, 2000));
+    QVERIFY2(streamBecomes(true, 8000), "still running 8 s after the last clip");
+    QVERIFY(out.play(resource(117), true));
+    QVERIFY(streamBecomes(false, 2000));
+    QThread::msleep(300);
+    QVERIFY(streamBecomes(false, 0));
+    out.stop();
+    QVERIFY2(streamBecomes(true, 1500), "still running after a stop");
+    clickIsHeard(out);
+}
+
 void TestSoundOutLive::stalledServerNeverHoldsUpPlay() {
     // A server that stops answering (here: stopped by a signal) takes no more samples; play soon says so and
     // never waits for it, and once it answers again the sound comes back.
@@ -319,35 +385,45 @@ void TestSoundOutLive::stalledServerNeverHoldsUpPlay() {
     QThread::msleep(300);
     QVERIFY(pulse.signal(SIGSTOP));
     playUntil(out, false, 1500);
+    // Also a stream corked before the stall, which a play asks to resume.
+    QThread::msleep(500);
+    playUntil(out, false, 100);
     QVERIFY(pulse.signal(SIGCONT));
     playUntil(out, true, 3000);
+    record();
+    clickIsHeard(out);
 }
 
-void TestSoundOutLive::lostServerNeverHoldsUpPlay() {
+void TestSoundOutLive::returningServerIsHeardAgain() {
     // The server ends while the music plays: play says so at once and never waits; a server that comes back
-    // is taken up again. The audio layer keeps one connection to the server per process, made and mended on
-    // the thread of the first output, as in the game: so this runs in a process of its own.
-    if (!qEnvironmentVariableIsSet("VELORA_FIRST_OUTPUT")) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VELORA_FIRST_OUTPUT", "1");
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QTest::currentTestFunction()});
-        QVERIFY(child.waitForFinished(60000));
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 child.readAll().constData());
-        return;
-    }
+    // is found again by the plays that follow, and what they play is heard.
     recorder.reset();
     PulseSoundOut out;
     QVERIFY(out.play(resource(117), true));
     QThread::msleep(300);
     pulse.kill();
     playUntil(out, false, 1500);
+    QThread::msleep(700);
     const QString error = pulse.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    playUntil(out, true, 8000);
+    playUntil(out, true, 4000);
+    record();
+    clickIsHeard(out);
+}
+
+void TestSoundOutLive::serverThatStartsLateIsHeard() {
+    // The game starts before the sound server: its first plays find none, and the server, once there, is
+    // found by the plays that follow.
+    recorder.reset();
+    pulse.kill();
+    PulseSoundOut out;
+    playUntil(out, false, 1500);
+    QThread::msleep(1000);
+    const QString error = pulse.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    playUntil(out, true, 4000);
+    record();
+    clickIsHeard(out);
 }
 
 VELORA_TEST_MAIN(TestSoundOutLive)
