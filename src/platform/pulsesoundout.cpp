@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
@@ -179,7 +178,7 @@ template <typename T> void unrefOperation(T* o) {
 // lock held (PulseAudio holds it while it calls us); the UI thread only posts, pokes and reads atomics.
 class PulseEngine {
   public:
-    enum class Health { Connecting, Ready, Failed };
+    enum class Health { Unconnected, Connecting, Ready, Failed };
 
     PulseEngine() {
         if (::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
@@ -229,8 +228,8 @@ class PulseEngine {
         [[maybe_unused]] auto n = ::write(wakePipe[1], &c, 1);
     }
 
-    std::atomic<Health> health{Health::Failed};
-    std::atomic<qint64> lastAttemptMs{LLONG_MIN / 2};
+    std::atomic<Health> health{Health::Unconnected};
+    std::atomic<qint64> lastAttemptMs{0};
     std::atomic<qint64> lastRequestMs{0};
     std::atomic<bool> awaitingRequests{false}; // the stream plays, so the server must keep asking
     std::atomic<qint64> wantedUntilMs{0};
@@ -299,6 +298,9 @@ class PulseEngine {
     // After a poke: a connection to make, a clip to start, a corked stream to resume.
     void service() {
         switch (health.load()) {
+        case Health::Unconnected:
+            connect();
+            return;
         case Health::Failed:
             if (nowMs() - lastAttemptMs.load() >= RetryMs)
                 connect();
@@ -489,10 +491,12 @@ bool PulseSoundOut::play(const QByteArray& wav, bool loop) {
     engine->wantedUntilMs.store(now + WantedMs);
     bool playable = true;
     switch (engine->health.load()) {
+    case PulseEngine::Health::Unconnected:
+        break;
     case PulseEngine::Health::Failed:
-        // The poke below tries again when a try is due; until then this clip is kept for a connection that
-        // comes up meanwhile.
-        playable = now - engine->lastAttemptMs.load() >= RetryMs;
+        // No server at the last try. The poke below tries again when a try is due; meanwhile the clip is
+        // kept for a connection that comes up.
+        playable = false;
         break;
     case PulseEngine::Health::Connecting:
         playable = now - engine->lastAttemptMs.load() <= ConnectTimeoutMs;

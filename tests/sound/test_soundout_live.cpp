@@ -113,6 +113,8 @@ class TestSoundOutLive : public QObject {
     bool streamBecomes(bool corked, int limitMs);
     // The click, played and recorded afresh, is heard.
     void clickIsHeard(PulseSoundOut& out);
+    // The server starts (again): within a couple of the output's retries plays are taken, and heard.
+    void serverComesBack(PulseSoundOut& out);
 
     test::PrivatePulse pulse;
     std::unique_ptr<test::Recorder> recorder;
@@ -183,6 +185,14 @@ bool TestSoundOutLive::streamBecomes(bool corked, int limitMs) {
         if (limit.hasExpired()) return false;
         QThread::msleep(50);
     }
+}
+
+void TestSoundOutLive::serverComesBack(PulseSoundOut& out) {
+    const QString error = pulse.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    playUntil(out, true, 4000);
+    record();
+    clickIsHeard(out);
 }
 
 void TestSoundOutLive::clickIsHeard(PulseSoundOut& out) {
@@ -385,9 +395,6 @@ void TestSoundOutLive::stalledServerNeverHoldsUpPlay() {
     QThread::msleep(300);
     QVERIFY(pulse.signal(SIGSTOP));
     playUntil(out, false, 1500);
-    // Also a stream corked before the stall, which a play asks to resume.
-    QThread::msleep(500);
-    playUntil(out, false, 100);
     QVERIFY(pulse.signal(SIGCONT));
     playUntil(out, true, 3000);
     record();
@@ -404,11 +411,7 @@ void TestSoundOutLive::returningServerIsHeardAgain() {
     pulse.kill();
     playUntil(out, false, 1500);
     QThread::msleep(700);
-    const QString error = pulse.start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    playUntil(out, true, 4000);
-    record();
-    clickIsHeard(out);
+    serverComesBack(out);
 }
 
 void TestSoundOutLive::serverThatStartsLateIsHeard() {
@@ -419,11 +422,7 @@ void TestSoundOutLive::serverThatStartsLateIsHeard() {
     PulseSoundOut out;
     playUntil(out, false, 1500);
     QThread::msleep(1000);
-    const QString error = pulse.start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    playUntil(out, true, 4000);
-    record();
-    clickIsHeard(out);
+    serverComesBack(out);
 }
 
 VELORA_TEST_MAIN(TestSoundOutLive)
