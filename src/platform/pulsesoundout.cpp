@@ -168,7 +168,8 @@ class Mixer {
     std::vector<float> mix;
 };
 
-template <typename T> void unrefOperation(T* o) {
+// Nothing waits for the server's answers.
+void release(pa_operation* o) {
     if (o) pa_operation_unref(o);
 }
 
@@ -443,7 +444,7 @@ class PulseEngine {
     // Everything written lately is silence, so nothing is cut: the server stops reading the stream and the
     // stream stops asking.
     void cork() {
-        unrefOperation(pa_stream_cork(stream, 1, nullptr, nullptr));
+        release(pa_stream_cork(stream, 1, nullptr, nullptr));
         corked = true;
         awaitingRequests.store(false);
         silentFrames = 0;
@@ -451,8 +452,8 @@ class PulseEngine {
 
     // The silence left in the stream's buffer is dropped, so the clip is heard as soon as the server asks.
     void resume() {
-        unrefOperation(pa_stream_flush(stream, nullptr, nullptr));
-        unrefOperation(pa_stream_cork(stream, 0, nullptr, nullptr));
+        release(pa_stream_flush(stream, nullptr, nullptr));
+        release(pa_stream_cork(stream, 0, nullptr, nullptr));
         corked = false;
         silentFrames = 0;
         expectRequests();

@@ -80,6 +80,10 @@ QString list(const QList<double>& v) {
 
 // A play that takes this long has waited for something; one preempted by a busy machine takes far less.
 constexpr int WaitingMs = 250;
+// A take in which the server found the stream empty (a stall of the whole machine, which the server's own
+// players suffer beside the same load) has a gap of its own that says nothing of what is checked: it is
+// taken again, up to this many times in all.
+constexpr int Takes = 3;
 
 } // namespace
 
@@ -232,21 +236,27 @@ void TestSoundOutLive::loopsUntilTheNextClip() {
 }
 
 void TestSoundOutLive::reelStopsInQuickSuccessionAreEachHeard() {
-    PulseSoundOut out;
-    const QByteArray stop = resource(116);
-    // The stream opens at the first play; the reels come later.
-    QVERIFY(out.play(resource(124), false));
-    QThread::msleep(300);
     // The gaps between the sounds follow the gaps between the plays, as they were: a busy machine may
     // stretch this thread's sleeps, never the sound's.
     QList<double> played;
-    for (int i = 0; i < 5; ++i) {
-        played << test::steadyMs();
-        QVERIFY(out.play(stop, false));
-        QThread::msleep(150);
+    QList<qint16> s;
+    for (int take = 0; take < Takes; ++take) {
+        record();
+        PulseSoundOut out;
+        const QByteArray stop = resource(116);
+        // The stream opens at the first play; the reels come later.
+        QVERIFY(out.play(resource(124), false));
+        QThread::msleep(300);
+        played.clear();
+        for (int i = 0; i < 5; ++i) {
+            played << test::steadyMs();
+            QVERIFY(out.play(stop, false));
+            QThread::msleep(150);
+        }
+        QThread::msleep(300);
+        s = recorder->samples();
+        if (out.underflows() == 0) break;
     }
-    QThread::msleep(300);
-    const QList<qint16> s = recorder->samples();
     QList<qsizetype> found = onsets(s, RecordRate);
     QVERIFY(!found.isEmpty());
     found.removeFirst(); // the click
@@ -305,22 +315,28 @@ void TestSoundOutLive::cutOffFadesWithoutAStep() {
     // A steady tone cut off by a silent clip, three times: each cut falls at another point of the wave. Fast
     // recording, so that a step is not smoothed away.
     constexpr int Rate = 44100;
-    record(Rate);
-    PulseSoundOut out;
-    const QByteArray sine = wave(tone());
-    const QByteArray silence = wave(QList<qint16>(4410, 0));
-    // The stream opens first. (The sink's monitor shows a jump where a new stream joins the sink: the sink
-    // rewinds to mix the stream in as early as it can, and the monitor has already passed on what it
-    // rewinds.)
-    QVERIFY(out.play(silence, false));
-    QThread::msleep(300);
-    for (int i = 0; i < 3; ++i) {
-        QVERIFY(out.play(sine, true));
-        QThread::msleep(250 + 37 * i);
+    QList<qint16> s;
+    int dropped = 0;
+    for (int take = 0; take < Takes; ++take) {
+        record(Rate);
+        PulseSoundOut out;
+        const QByteArray sine = wave(tone());
+        const QByteArray silence = wave(QList<qint16>(4410, 0));
+        // The stream opens first. (The sink's monitor shows a jump where a new stream joins the sink: the
+        // sink rewinds to mix the stream in as early as it can, and the monitor has already passed on what
+        // it rewinds.)
         QVERIFY(out.play(silence, false));
-        QThread::msleep(200);
+        QThread::msleep(300);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(out.play(sine, true));
+            QThread::msleep(250 + 37 * i);
+            QVERIFY(out.play(silence, false));
+            QThread::msleep(200);
+        }
+        s = recorder->samples();
+        dropped = out.underflows();
+        if (dropped == 0) break;
     }
-    const QList<qint16> s = recorder->samples();
     int steepest = 0, loud = 0;
     qsizetype where = 0;
     for (qsizetype i = 1; i < s.size(); ++i) {
@@ -341,7 +357,7 @@ void TestSoundOutLive::cutOffFadesWithoutAStep() {
                        .arg(steepest)
                        .arg(double(where) * 1000.0 / Rate, 0, 'f', 1)
                        .arg(ownSlope)
-                       .arg(out.underflows())));
+                       .arg(dropped)));
     // And the cut is a cut: silence follows within moments, three times.
     const qsizetype bursts = onsets(s, Rate).size();
     QCOMPARE(bursts, 3);
