@@ -1,6 +1,6 @@
 #include "art/art.h"
 #include "game/vel.h"
-#include "platform/qtsoundout.h"
+#include "platform/pulsesoundout.h"
 #include "platform/realservices.h"
 
 #include <QApplication>
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
     velora::EventPacer pacer;
     velora::SystemRandom random;
-    velora::QtSoundOut sound;
+    velora::PulseSoundOut sound;
     velora::IniSettings settings;
     velora::BoxDialogs dialogs;
     velora::ScreenDisplay display;

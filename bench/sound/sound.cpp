@@ -1,26 +1,66 @@
-// The time from a play to the clip's first audible sample, through a private sound server's null sink
-// recorded with parec (so the figure includes the recorder's latency of a few milliseconds).
-//   bench_sound [plays]     prints "name value" lines: the median of the plays (20 by default), and the
-//                           first play, which opens the stream
-// Needs pulseaudio and parec; no display.
+// Figures of the real sound output through a private sound server's null sink, recorded with parec, each
+// printed beside its anchor from the same run:
+//   latency    play to the clip's first audible sample, median and 95th percentile, on a running stream and
+//              on one corked after silence (the figure includes the recorder's latency of a few ms)
+//   dropouts   stretches of exact silence of 2 ms or more inside the looping series music, per minute of
+//              sound, beside one busy loop per two cores at nice 10; anchor: pacat playing a tone at the
+//              same latency beside the same load
+//   idle       CPU and wakeups per second of this process 10 s after the last clip; anchor: the same before
+//              the first play
+//   return     time from the sound server's return to the output's stream in it, over a few restarts with
+//              clicks every 100 ms, and whether a click is heard then
+//   series     a whole free-spin series of the game window on the real output, beside the same load:
+//              stretches of exact silence inside the series music, and the stream's underflows
+//
+//   bench_sound [latency] [dropouts[=seconds]] [idle] [return] [series]     all when none is named; the
+//                                                                          dropout runs last 180 s each by
+//                                                                          default
+// Needs pulseaudio, pacat and parec; no display. Prints "name value" lines.
 #include "livesound.h"
-#include "platform/qtsoundout.h"
+#include "platform/pulsesoundout.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
 #include <QThread>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace velora;
 
 namespace {
 
+constexpr int Rate = 44100;
+
 QByteArray resource(int id) {
     QFile f(QStringLiteral(":/sounds/RESOURCE_ID_%1").arg(id));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void print(const char* name, double value) {
+    std::printf("%s %.2f\n", name, value);
+    std::fflush(stdout);
+}
+
+double quantile(QList<double> v, double q) {
+    if (v.isEmpty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[std::min<qsizetype>(v.size() - 1, qsizetype(q * double(v.size())))];
 }
 
 // The first sample after `from` louder than about -40 dBFS.
@@ -30,54 +70,351 @@ qsizetype firstAudible(const QList<qint16>& s, qsizetype from) {
     return -1;
 }
 
+// One busy loop per two cores, at nice 10, for as long as it lives.
+class Load {
+  public:
+    Load() {
+        const unsigned n = std::max(1u, std::thread::hardware_concurrency() / 2);
+        for (unsigned i = 0; i < n; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                [[maybe_unused]] int r = ::nice(10);
+                for (;;)
+                    asm volatile("" ::: "memory");
+            }
+            if (pid > 0) pids.push_back(pid);
+        }
+    }
+    ~Load() {
+        for (pid_t p : pids)
+            ::kill(p, SIGKILL);
+        for (pid_t p : pids)
+            ::waitpid(p, nullptr, 0);
+    }
+    Load(const Load&) = delete;
+    Load& operator=(const Load&) = delete;
+    size_t size() const { return pids.size(); }
+
+  private:
+    std::vector<pid_t> pids;
+};
+
+struct Dropouts {
+    int count = 0;
+    double soundMinutes = 0;
+    double perMinute() const { return soundMinutes > 0 ? count / soundMinutes : -1; }
+};
+
+// Runs of exact zeros of at least 2 ms between the first and the last sample that is not zero: the null
+// sink gives exact silence where a stream had nothing for it, and the music and the tone never do.
+Dropouts dropouts(const QList<qint16>& s) {
+    Dropouts d;
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (s[i] != 0) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    if (first < 0) return d;
+    const qsizetype shortest = Rate * 2 / 1000;
+    qsizetype run = 0;
+    for (qsizetype i = first; i <= last; ++i) {
+        if (s[i] == 0) {
+            ++run;
+            continue;
+        }
+        if (run >= shortest) ++d.count;
+        run = 0;
+    }
+    d.soundMinutes = double(last - first) / Rate / 60;
+    return d;
+}
+
+class Bench {
+  public:
+    bool start() {
+        if (const QString error = pulse.start(); !error.isEmpty()) return fail(error);
+        return true;
+    }
+
+    void latency() {
+        test::Recorder recorder(pulse, Rate, pulse.folder() + "/latency.raw");
+        if (const QString e = recorder.start(); !e.isEmpty()) return void(fail(e));
+        PulseSoundOut out;
+        const QByteArray stop = resource(116);
+        // Each play is measured against its own piece of recording, read while the stream runs: the
+        // recording's clock holds for its last second (see Recorder::timeOf).
+        auto measure = [&](int waitMs) -> std::optional<double> {
+            const double at = test::steadyMs();
+            if (!out.play(stop, false)) return std::nullopt;
+            QThread::msleep(ulong(waitMs));
+            const QList<qint16> s = recorder.samples(0);
+            const qsizetype i = firstAudible(s, qsizetype((at - recorder.timeOf(0)) * Rate / 1000.0));
+            if (i < 0) return std::nullopt;
+            return recorder.timeOf(i) - at;
+        };
+        measure(400); // the connection
+        QList<double> running, resumed;
+        int unheard = 0;
+        for (int i = 0; i < 40; ++i) {
+            if (auto ms = measure(400))
+                running << *ms;
+            else
+                ++unheard;
+        }
+        for (int i = 0; i < 5; ++i) {
+            QThread::msleep(4000); // the stream corks after its silence
+            // Read after more than a second of the running stream: before, the idle null sink rendered
+            // its silence ahead, which the recording's clock must not see.
+            if (auto ms = measure(1200))
+                resumed << *ms;
+            else
+                ++unheard;
+        }
+        print("sound_latency_median_ms", quantile(running, 0.5));
+        print("sound_latency_p95_ms", quantile(running, 0.95));
+        print("sound_latency_after_cork_median_ms", quantile(resumed, 0.5));
+        print("sound_latency_after_cork_max_ms", quantile(resumed, 1));
+        print("sound_latency_unheard_plays", unheard);
+    }
+
+    void dropoutRuns(int seconds) {
+        {
+            const Load load;
+            print("sound_load_busy_loops_nice10", double(load.size()));
+            test::Recorder recorder(pulse, Rate, pulse.folder() + "/game.raw");
+            if (const QString e = recorder.start(); !e.isEmpty()) return void(fail(e));
+            PulseSoundOut out;
+            out.play(resource(117), true);
+            QThread::msleep(ulong(seconds) * 1000);
+            out.stop();
+            QThread::msleep(300);
+            const Dropouts d = dropouts(recorder.samples());
+            print("sound_game_dropouts", d.count);
+            print("sound_game_sound_minutes", d.soundMinutes);
+            print("sound_game_dropouts_per_minute", d.perMinute());
+            print("sound_game_stream_underflows", out.underflows());
+        }
+        const Load load;
+        test::Recorder recorder(pulse, Rate, pulse.folder() + "/pacat.raw");
+        if (const QString e = recorder.start(); !e.isEmpty()) return void(fail(e));
+        const QString tone = pulse.folder() + "/tone.raw";
+        {
+            QFile f(tone);
+            if (!f.open(QIODevice::WriteOnly)) return void(fail("no tone file"));
+            QByteArray b(qsizetype(seconds) * Rate * 2, Qt::Uninitialized);
+            for (qsizetype i = 0; i < b.size() / 2; ++i)
+                qToLittleEndian<qint16>(
+                    qint16(std::lround(8000 * std::sin(2 * std::numbers::pi * 440 * double(i) / Rate))),
+                    b.data() + 2 * i);
+            f.write(b);
+        }
+        QProcess pacat;
+        pacat.setProcessEnvironment(pulse.env());
+        pacat.start(QStandardPaths::findExecutable("pacat"),
+                    {"-d", "vsink", "--raw", "--format=s16le", "--channels=1",
+                     QStringLiteral("--rate=%1").arg(Rate), "--latency-msec=40", "--process-time-msec=8",
+                     tone});
+        if (!pacat.waitForFinished((seconds + 30) * 1000)) return void(fail("pacat did not end"));
+        const Dropouts d = dropouts(recorder.samples());
+        print("sound_pacat_dropouts", d.count);
+        print("sound_pacat_sound_minutes", d.soundMinutes);
+        print("sound_pacat_dropouts_per_minute", d.perMinute());
+    }
+
+    void idle() {
+        const Usage before = usageOver(5000);
+        PulseSoundOut out;
+        out.play(resource(116), false);
+        QThread::msleep(10000);
+        const Usage after = usageOver(10000);
+        print("sound_idle_cpu_percent", after.cpuPercent);
+        print("sound_idle_wakeups_per_s", after.wakeupsPerSecond);
+        print("sound_before_first_play_cpu_percent", before.cpuPercent);
+        print("sound_before_first_play_wakeups_per_s", before.wakeupsPerSecond);
+    }
+
+    void serverReturn() {
+        PulseSoundOut out;
+        const QByteArray click = resource(124);
+        out.play(click, false);
+        QThread::msleep(500);
+        QList<double> back;
+        int never = 0, unheard = 0;
+        for (int round = 0; round < 5; ++round) {
+            pulse.kill();
+            // Clicks go on while the server is away, at various phases of the output's retries.
+            const double away = test::steadyMs();
+            while (test::steadyMs() - away < 1000 + 450 * round) {
+                out.play(click, false);
+                QThread::msleep(100);
+            }
+            if (const QString e = pulse.start(); !e.isEmpty()) return void(fail(e));
+            const double up = test::steadyMs();
+            // A recording would start too late to tell: the idle null sink gives parec its first samples
+            // only after about two seconds. The server's own list of streams tells when the output is back;
+            // the recording then shows that what it plays is heard.
+            std::optional<double> connected;
+            while (!connected && test::steadyMs() - up < 8000) {
+                out.play(click, false);
+                const double polled = test::steadyMs();
+                QProcess pactl;
+                pactl.setProcessEnvironment(pulse.env());
+                pactl.start(QStandardPaths::findExecutable("pactl"), {"list", "short", "sink-inputs"});
+                pactl.waitForFinished(2000);
+                if (!pactl.readAllStandardOutput().trimmed().isEmpty()) connected = polled - up;
+                QThread::msleep(50);
+            }
+            if (!connected) {
+                ++never;
+                continue;
+            }
+            back << *connected;
+            test::Recorder recorder(pulse, Rate,
+                                    pulse.folder() + QStringLiteral("/return-%1.raw").arg(round));
+            if (const QString e = recorder.start(); !e.isEmpty()) return void(fail(e));
+            out.play(click, false);
+            QThread::msleep(300);
+            if (firstAudible(recorder.samples(), 0) < 0) ++unheard;
+        }
+        print("sound_server_return_to_stream_median_ms", quantile(back, 0.5));
+        print("sound_server_return_to_stream_max_ms", quantile(back, 1));
+        print("sound_server_return_never_back", never);
+        print("sound_server_return_clip_then_unheard", unheard);
+    }
+
+    // A whole free-spin series of the real game on the real output, recorded: stretches of exact silence
+    // inside the series music, which has none of its own, and the times the server found the stream empty.
+    void series() {
+        const Load load;
+        test::Recorder recorder(pulse, 22050, pulse.folder() + "/series.raw");
+        if (const QString e = recorder.start(); !e.isEmpty()) return void(fail(e));
+        test::LoggedSound sound;
+        test::ScriptedRandom random;
+        // The first spin lands three scatters; the rest of the series is left to chance.
+        for (int stop : {1, 3, 1, 5, 7})
+            random.script.push_back((stop - 1) / 22.0 + 0.01);
+        random.script.push_back(0.0);
+        std::mt19937_64 engine(std::random_device{}());
+        random.fallback = [&] { return std::uniform_real_distribution<double>(0, 1)(engine); };
+        test::LiveGame game(sound, random);
+        Vel& vel = *game.vel;
+        vel.Form_Load();
+        vel.play_Click(1);
+        if (vel.series.freespinmode != -1) return void(fail("no series was awarded"));
+        const double started = test::steadyMs();
+        while (vel.series.freespinmode == -1 && test::steadyMs() - started < 600000)
+            QTest::qWait(50);
+        QTest::qWait(300);
+        if (!vel.buttons.takewin->isHidden()) vel.takewin_Click();
+        QTest::qWait(3000);
+
+        const QList<qint16> s = recorder.samples(500);
+        const qsizetype shortest = recorder.rate * 2 / 1000;
+        // Where the music must sound, on the recording's clock (which holds throughout: the stream runs the
+        // whole series, so the sink keeps to the clock), leaving room for the output's latency.
+        QList<std::pair<double, double>> music;
+        for (qsizetype k = 0; k < sound.log.size(); ++k)
+            if (sound.log[k].loop) {
+                const double end = k + 1 < sound.log.size() ? sound.log[k + 1].at : recorder.timeOf(s.size());
+                music.append({sound.log[k].at + 60, end + 5});
+            }
+        double musicMs = 0;
+        for (const auto& [from, to] : music)
+            musicMs += to - from;
+        int inMusic = 0;
+        qsizetype run = 0;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (s[i] == 0) {
+                ++run;
+                continue;
+            }
+            if (run >= shortest) {
+                const double at = recorder.timeOf(i - run);
+                if (std::any_of(music.begin(), music.end(),
+                                [&](auto m) { return at >= m.first && at <= m.second; }))
+                    ++inMusic;
+            }
+            run = 0;
+        }
+        print("sound_series_seconds", (test::steadyMs() - started) / 1000);
+        print("sound_series_clips", double(sound.log.size()));
+        print("sound_series_music_seconds", musicMs / 1000);
+        print("sound_series_dropouts_in_music", inMusic);
+        print("sound_series_stream_underflows", sound.out.underflows());
+    }
+
+    int status = 0;
+
+  private:
+    struct Usage {
+        double cpuPercent = 0;
+        double wakeupsPerSecond = 0;
+    };
+
+    // CPU time of the whole process, and its threads' context switches (a sleeping thread that wakes
+    // switches once).
+    static std::pair<double, long> counters() {
+        double cpuS = 0;
+        QFile stat("/proc/self/stat");
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (f.size() > 12) cpuS = (f[11].toDouble() + f[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+        }
+        long switches = 0;
+        for (const QString& t : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile status(QStringLiteral("/proc/self/task/%1/status").arg(t));
+            if (!status.open(QIODevice::ReadOnly)) continue;
+            for (const QByteArray& l : status.readAll().split('\n'))
+                if (l.contains("ctxt_switches")) switches += l.mid(l.indexOf(':') + 1).trimmed().toLong();
+        }
+        return {cpuS, switches};
+    }
+
+    static Usage usageOver(int ms) {
+        const auto [cpu0, sw0] = counters();
+        const double t0 = test::steadyMs();
+        QThread::msleep(ulong(ms));
+        const auto [cpu1, sw1] = counters();
+        const double s = (test::steadyMs() - t0) / 1000;
+        return {100 * (cpu1 - cpu0) / s, double(sw1 - sw0) / s};
+    }
+
+    bool fail(const QString& why) {
+        std::fprintf(stderr, "bench_sound: %s\n", qPrintable(why));
+        status = 1;
+        return false;
+    }
+
+    test::PrivatePulse pulse;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const int plays = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    test::PrivatePulse pulse;
-    if (const QString error = pulse.start(); !error.isEmpty()) {
-        std::fprintf(stderr, "bench_sound: %s\n", qPrintable(error));
-        return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    QStringList what = app.arguments().mid(1);
+    if (what.isEmpty()) what = {"latency", "dropouts", "idle", "return", "series"};
+    Bench bench;
+    if (!bench.start()) return 1;
+    for (const QString& w : what) {
+        if (w == "latency")
+            bench.latency();
+        else if (w.startsWith("dropouts"))
+            bench.dropoutRuns(w.contains('=') ? std::max(1, w.section('=', 1).toInt()) : 180);
+        else if (w == "idle")
+            bench.idle();
+        else if (w == "return")
+            bench.serverReturn();
+        else if (w == "series")
+            bench.series();
+        else {
+            std::fprintf(stderr, "bench_sound: unknown figure %s\n", qPrintable(w));
+            return 2;
+        }
     }
-    constexpr int Rate = 44100;
-    test::Recorder recorder(pulse, Rate, pulse.folder() + "/bench.raw");
-    if (const QString error = recorder.start(); !error.isEmpty()) {
-        std::fprintf(stderr, "bench_sound: %s\n", qPrintable(error));
-        return 1;
-    }
-    const QByteArray stop = resource(116);
-    QtSoundOut out;
-    // Each play is measured against its own piece of recording, read while the stream runs: the recording's
-    // clock holds for its last second (see Recorder::timeOf).
-    auto measure = [&](double& ms) {
-        const double at = test::steadyMs();
-        if (!out.play(stop, false)) return false;
-        QThread::msleep(400);
-        const QList<qint16> s = recorder.samples(0);
-        const double start = recorder.timeOf(0);
-        const qsizetype i = firstAudible(s, qsizetype((at - start) * Rate / 1000.0));
-        if (i < 0) return false;
-        ms = recorder.timeOf(i) - at;
-        return true;
-    };
-    double first = 0;
-    if (!measure(first)) {
-        std::fprintf(stderr, "bench_sound: the first play was not heard\n");
-        return 1;
-    }
-    QList<double> ms;
-    for (int i = 0; i < plays; ++i) {
-        double m = 0;
-        if (measure(m)) ms << m;
-    }
-    if (ms.size() < plays) {
-        std::fprintf(stderr, "bench_sound: %lld of %d plays were not heard\n", plays - ms.size(), plays);
-        return 1;
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("sound_play_to_audible_ms %.1f\n", ms[ms.size() / 2]);
-    std::printf("sound_play_to_audible_max_ms %.1f\n", ms.last());
-    std::printf("sound_first_play_to_audible_ms %.1f\n", first);
-    return 0;
+    return bench.status;
 }

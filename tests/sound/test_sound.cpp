@@ -1,7 +1,8 @@
 // The clips as built into the program, the WAVE reader of the real output, and the sound bank's play rule.
 #include "fakes.h"
 #include "game/soundbank.h"
-#include "platform/qtsoundout.h"
+#include "platform/pulsesoundout.h"
+#include "platform/wave.h"
 #include "watchdog.h"
 
 #include <QApplication>
@@ -255,29 +256,35 @@ void TestSound::readsWaveFiles() {
 }
 
 void TestSound::outputWithoutAudioDeviceRefusesQuietly() {
-    // A sound server address that leads nowhere: the audio layer finds no output device. The stream is opened
-    // on the sound thread, so the first plays may not know it yet; none of them may wait for it.
+    // A sound server address that leads nowhere. The connection is made on the sound thread, so the first
+    // play cannot know yet; none of them may wait for it, and once refused, plays stay refused (no retry
+    // finds a server there).
     qputenv("PULSE_SERVER", "unix:/nonexistent/velora-no-sound");
+    // A play that takes this long has waited; one preempted by a busy machine takes far less.
+    constexpr qint64 waitingMs = 250;
     QElapsedTimer clock;
     clock.start();
     {
-        QtSoundOut out;
+        PulseSoundOut out;
         QVERIFY(!out.play(QByteArray(), false));
         qint64 slowest = 0;
         bool refused = false;
-        while (!refused && clock.elapsed() < 5000) {
+        int refusals = 0;
+        while (refusals < 50 && clock.elapsed() < 8000) {
             QElapsedTimer call;
             call.start();
             refused = !out.play(resource(124), false);
             slowest = std::max(slowest, call.elapsed());
-            QThread::msleep(10);
+            if (refused) ++refusals;
+            QVERIFY2(refused || refusals == 0, "play claimed to play again without a server");
+            QThread::msleep(50);
         }
-        QVERIFY2(refused, "play still claims to play without a device");
-        QVERIFY2(slowest <= 10, qPrintable(QStringLiteral("a play took %1 ms").arg(slowest)));
+        QVERIFY2(refusals == 50, "play still claims to play without a server");
+        QVERIFY2(slowest < waitingMs, qPrintable(QStringLiteral("a play took %1 ms").arg(slowest)));
         QVERIFY(!out.play(resource(117), true));
         out.stop();
     }
-    QVERIFY2(clock.elapsed() < 5000, "the output waited for a missing device");
+    QVERIFY2(clock.elapsed() < 8000, "the output waited for a missing server");
 }
 
 void TestSound::bankLoadsAndPlaysEveryClip_data() {

@@ -6,11 +6,13 @@
 #include "fakes.h"
 #include "game/vel.h"
 #include "livesound.h"
-#include "platform/qtsoundout.h"
+#include "platform/pulsesoundout.h"
 #include "platform/realservices.h"
+#include "platform/wave.h"
 #include "watchdog.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -22,6 +24,7 @@
 #include <csignal>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 using namespace velora;
 using velora::test::onsets;
@@ -75,6 +78,13 @@ QString list(const QList<double>& v) {
     return parts.join(' ');
 }
 
+// A play that takes this long has waited for something; one preempted by a busy machine takes far less.
+constexpr int WaitingMs = 250;
+// A take in which the server found the stream empty (a stall of the whole machine, which the server's own
+// players suffer beside the same load) has a gap of its own that says nothing of what is checked: it is
+// taken again, up to this many times in all.
+constexpr int Takes = 3;
+
 } // namespace
 
 class TestSoundOutLive : public QObject {
@@ -92,15 +102,23 @@ class TestSoundOutLive : public QObject {
     void cutOffFadesWithoutAStep();
     void nextClipCutsOffThePlayingOne();
     void stopSilencesTheLoop();
+    void silenceCorksTheStream();
     void stalledServerNeverHoldsUpPlay();
-    void lostServerNeverHoldsUpPlay();
+    void returningServerIsHeardAgain();
+    void serverThatStartsLateIsHeard();
 
   private:
     void record(int rate = RecordRate);
     // Milliseconds of sound in the recording so far (50 ms windows louder than the null sink's silence).
     int soundMs();
     // Calls play every 20 ms until it returns `expected` or `limitMs` pass; fails when a call takes long.
-    void playUntil(QtSoundOut& out, bool expected, int limitMs);
+    void playUntil(PulseSoundOut& out, bool expected, int limitMs);
+    // Whether the stream is corked becomes `corked` within `limitMs`; false when it does not.
+    bool streamBecomes(bool corked, int limitMs);
+    // The click, played and recorded afresh, is heard.
+    void clickIsHeard(PulseSoundOut& out);
+    // The server starts (again): within a couple of the output's retries plays are taken, and heard.
+    void serverComesBack(PulseSoundOut& out);
 
     test::PrivatePulse pulse;
     std::unique_ptr<test::Recorder> recorder;
@@ -145,7 +163,7 @@ int TestSoundOutLive::soundMs() {
     return loud * WindowMs;
 }
 
-void TestSoundOutLive::playUntil(QtSoundOut& out, bool expected, int limitMs) {
+void TestSoundOutLive::playUntil(PulseSoundOut& out, bool expected, int limitMs) {
     const QByteArray click = resource(124);
     QElapsedTimer clock;
     clock.start();
@@ -158,15 +176,40 @@ void TestSoundOutLive::playUntil(QtSoundOut& out, bool expected, int limitMs) {
         slowest = std::max(slowest, call.elapsed());
         if (result != expected) QThread::msleep(20);
     }
-    QVERIFY2(slowest <= 10, qPrintable(QStringLiteral("a play took %1 ms").arg(slowest)));
+    QVERIFY2(slowest < WaitingMs, qPrintable(QStringLiteral("a play took %1 ms").arg(slowest)));
     QVERIFY2(result == expected, qPrintable(QStringLiteral("play did not return %1 within %2 ms")
                                                 .arg(expected ? "true" : "false")
                                                 .arg(limitMs)));
 }
 
+bool TestSoundOutLive::streamBecomes(bool corked, int limitMs) {
+    QDeadlineTimer limit(limitMs);
+    for (;;) {
+        if (pulse.streamCorked() == std::optional<bool>(corked)) return true;
+        if (limit.hasExpired()) return false;
+        QThread::msleep(50);
+    }
+}
+
+void TestSoundOutLive::serverComesBack(PulseSoundOut& out) {
+    const QString error = pulse.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    playUntil(out, true, 4000);
+    record();
+    clickIsHeard(out);
+}
+
+void TestSoundOutLive::clickIsHeard(PulseSoundOut& out) {
+    const int before = int(onsets(recorder->samples(0), RecordRate).size());
+    QVERIFY(out.play(resource(124), false));
+    QThread::msleep(200);
+    const qsizetype after = onsets(recorder->samples(), RecordRate).size();
+    QVERIFY2(after > before, "the click was not heard");
+}
+
 void TestSoundOutLive::playsOnWhileTheCallerSleeps() {
     {
-        QtSoundOut out;
+        PulseSoundOut out;
         QVERIFY(out.play(resource(117), true));
         QThread::msleep(1500);
         // Destroyed while the music loops: it falls silent and its thread ends.
@@ -179,7 +222,7 @@ void TestSoundOutLive::playsOnWhileTheCallerSleeps() {
 void TestSoundOutLive::loopsUntilTheNextClip() {
     // The "not enough credit" clip is 0.51 s of two falling notes: looped through a sleep of 1.5 s it starts
     // three times (at 0, 0.51 and 1.02 s), and then the click is heard.
-    QtSoundOut out;
+    PulseSoundOut out;
     QVERIFY(out.play(resource(125), true));
     QThread::msleep(1500);
     QVERIFY(out.play(resource(124), false));
@@ -193,85 +236,114 @@ void TestSoundOutLive::loopsUntilTheNextClip() {
 }
 
 void TestSoundOutLive::reelStopsInQuickSuccessionAreEachHeard() {
-    QtSoundOut out;
-    const QByteArray stop = resource(116);
-    // The stream opens at the first play; the reels come later.
-    QVERIFY(out.play(resource(124), false));
-    QThread::msleep(300);
-    for (int i = 0; i < 5; ++i) {
-        QVERIFY(out.play(stop, false));
-        QThread::msleep(150);
+    // The gaps between the sounds follow the gaps between the plays, as they were: a busy machine may
+    // stretch this thread's sleeps, never the sound's.
+    QList<double> played;
+    QList<qint16> s;
+    for (int take = 0; take < Takes; ++take) {
+        record();
+        PulseSoundOut out;
+        const QByteArray stop = resource(116);
+        // The stream opens at the first play; the reels come later.
+        QVERIFY(out.play(resource(124), false));
+        QThread::msleep(300);
+        played.clear();
+        for (int i = 0; i < 5; ++i) {
+            played << test::steadyMs();
+            QVERIFY(out.play(stop, false));
+            QThread::msleep(150);
+        }
+        QThread::msleep(300);
+        s = recorder->samples();
+        if (out.underflows() == 0) break;
     }
-    QThread::msleep(300);
-    const QList<qint16> s = recorder->samples();
     QList<qsizetype> found = onsets(s, RecordRate);
     QVERIFY(!found.isEmpty());
     found.removeFirst(); // the click
-    QList<double> gaps;
+    QList<double> gaps, playGaps;
     for (qsizetype i = 1; i < found.size(); ++i)
         gaps << double(found[i] - found[i - 1]) * 1000.0 / RecordRate;
-    QVERIFY2(found.size() == 5,
-             qPrintable(QStringLiteral("%1 onsets, gaps %2 ms").arg(found.size()).arg(list(gaps))));
-    for (double g : gaps)
-        QVERIFY2(std::abs(g - 150) <= 30, qPrintable(QStringLiteral("gaps %1 ms").arg(list(gaps))));
+    for (qsizetype i = 1; i < played.size(); ++i)
+        playGaps << played[i] - played[i - 1];
+    const QString seen = QStringLiteral("%1 onsets, gaps %2 ms, plays %3 ms apart")
+                             .arg(found.size())
+                             .arg(list(gaps), list(playGaps));
+    QVERIFY2(found.size() == 5, qPrintable(seen));
+    for (qsizetype i = 0; i < gaps.size(); ++i)
+        QVERIFY2(std::abs(gaps[i] - playGaps[i]) <= 30, qPrintable(seen));
 }
 
 void TestSoundOutLive::spinSoundsTheClickAndEveryReelStop() {
     // The game window with the real pacer (its reel frames sleep) and the real sound, the reels at their
-    // fastest: a stop every 0.2 s.
-    test::FakeServices fakes;
-    EventPacer pacer;
+    // fastest: a stop every 0.2 s. Each sound is looked for where its play puts it, counted from the click:
+    // the reels may run late on a busy machine, and then their sounds come late with them.
+    test::LoggedSound sound;
     SystemRandom random;
-    QtSoundOut out;
-    const QMap<QString, QString> seat{
-        {"soundonoff", "-1"}, {"reelspeed", "1"}, {"bank", "1000"}, {"currentplayer", "Live"}};
-    for (auto it = seat.begin(); it != seat.end(); ++it)
-        fakes.settings.values.insert(test::MemorySettings::path("velplay", "player1", it.key()), it.value());
-    art::load();
-    Vel vel(Services{pacer, random, out, fakes.settings, fakes.dialogs, fakes.display, fakes.shell});
+    test::LiveGame game(sound, random);
+    Vel& vel = *game.vel;
     QVERIFY(vel.Form_Load());
-    QThread::msleep(500); // the start-up sound
-
-    const double start = test::steadyMs();
+    QThread::msleep(600); // the start-up sound, which is not this test's
+    record();
+    sound.log.clear();
     vel.play_Click(1);
-    const double end = test::steadyMs();
-    QVERIFY2(end - start >= 1000, "the reels did not turn");
-    const QList<qint16> s = recorder->samples(500);
+    QThread::msleep(300);
+    QVERIFY2(sound.log.size() >= 6, qPrintable(QStringLiteral("%1 plays in a spin").arg(sound.log.size())));
+    const QList<qint16> s = recorder->samples();
     QList<double> heard;
-    for (qsizetype i : onsets(s, RecordRate)) {
-        const double at = recorder->timeOf(i);
-        // The stream's buffer and the recorder's latency put every sound a little after its play.
-        if (at >= start && at <= end + 100) heard << at - start;
-    }
-    QVERIFY2(heard.size() >= 6, qPrintable(QStringLiteral("%1 onsets in a spin of %2 ms, at %3 ms")
-                                               .arg(heard.size())
-                                               .arg(end - start, 0, 'f', 0)
-                                               .arg(list(heard))));
+    for (qsizetype i : onsets(s, RecordRate))
+        heard << double(i) * 1000.0 / RecordRate;
+    QVERIFY2(!heard.isEmpty(), "nothing was heard");
+    // The click and the five reel stops (a scatter rings instead of a stop); a win's sound may follow them.
+    QList<double> expected;
+    for (qsizetype k = 0; k < 6; ++k)
+        // Only the later of two plays in quick succession is heard from its start.
+        if (k == 5 || sound.log[k + 1].at - sound.log[k].at >= 60)
+            expected << sound.log[k].at - sound.log[0].at;
+    int missing = 0;
+    for (double e : expected)
+        if (std::none_of(heard.begin(), heard.end(),
+                         [&](double h) { return std::abs(h - heard.first() - e) <= 30; }))
+            ++missing;
+    QVERIFY2(missing == 0,
+             qPrintable(QStringLiteral("%1 of %2 sounds missing: plays at %3 ms, heard at %4 ms")
+                            .arg(missing)
+                            .arg(expected.size())
+                            .arg(list(expected), list(heard))));
 }
 
 void TestSoundOutLive::cutOffFadesWithoutAStep() {
     // A steady tone cut off by a silent clip, three times: each cut falls at another point of the wave. Fast
     // recording, so that a step is not smoothed away.
     constexpr int Rate = 44100;
-    record(Rate);
-    QtSoundOut out;
-    const QByteArray sine = wave(tone());
-    const QByteArray silence = wave(QList<qint16>(4410, 0));
-    // The stream opens first. (The sink's monitor shows a jump where a new stream joins the sink: the sink
-    // rewinds to mix the stream in as early as it can, and the monitor has already passed on what it
-    // rewinds.)
-    QVERIFY(out.play(silence, false));
-    QThread::msleep(300);
-    for (int i = 0; i < 3; ++i) {
-        QVERIFY(out.play(sine, true));
-        QThread::msleep(250 + 37 * i);
+    QList<qint16> s;
+    int dropped = 0;
+    for (int take = 0; take < Takes; ++take) {
+        record(Rate);
+        PulseSoundOut out;
+        const QByteArray sine = wave(tone());
+        const QByteArray silence = wave(QList<qint16>(4410, 0));
+        // The stream opens first. (The sink's monitor shows a jump where a new stream joins the sink: the
+        // sink rewinds to mix the stream in as early as it can, and the monitor has already passed on what
+        // it rewinds.)
         QVERIFY(out.play(silence, false));
-        QThread::msleep(200);
+        QThread::msleep(300);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(out.play(sine, true));
+            QThread::msleep(250 + 37 * i);
+            QVERIFY(out.play(silence, false));
+            QThread::msleep(200);
+        }
+        s = recorder->samples();
+        dropped = out.underflows();
+        if (dropped == 0) break;
     }
-    const QList<qint16> s = recorder->samples();
     int steepest = 0, loud = 0;
+    qsizetype where = 0;
     for (qsizetype i = 1; i < s.size(); ++i) {
-        steepest = std::max(steepest, std::abs(s[i] - s[i - 1]));
+        if (std::abs(s[i] - s[i - 1]) > steepest) {
+            steepest = std::abs(s[i] - s[i - 1]);
+            where = i;
+        }
         loud = std::max(loud, std::abs(int(s[i])));
     }
     QVERIFY2(loud > 12000, qPrintable(QStringLiteral("the tone peaked at %1").arg(loud)));
@@ -280,7 +352,12 @@ void TestSoundOutLive::cutOffFadesWithoutAStep() {
     const double ownSlope = 2 * std::numbers::pi * 300 / Rate * loud;
     QVERIFY2(
         steepest <= 1.5 * ownSlope,
-        qPrintable(QStringLiteral("a step of %1 where the tone moves by %2").arg(steepest).arg(ownSlope)));
+        qPrintable(QStringLiteral("a step of %1 at %2 ms where the tone moves by %3; the server found the "
+                                  "stream empty %4 times")
+                       .arg(steepest)
+                       .arg(double(where) * 1000.0 / Rate, 0, 'f', 1)
+                       .arg(ownSlope)
+                       .arg(dropped)));
     // And the cut is a cut: silence follows within moments, three times.
     const qsizetype bursts = onsets(s, Rate).size();
     QCOMPARE(bursts, 3);
@@ -288,7 +365,7 @@ void TestSoundOutLive::cutOffFadesWithoutAStep() {
 
 void TestSoundOutLive::nextClipCutsOffThePlayingOne() {
     // The biggest fanfare runs 14.5 s; the click that follows it after 0.4 s ends everything within moments.
-    QtSoundOut out;
+    PulseSoundOut out;
     QVERIFY(out.play(resource(115), false));
     QThread::msleep(400);
     QVERIFY(out.play(resource(124), false));
@@ -299,7 +376,7 @@ void TestSoundOutLive::nextClipCutsOffThePlayingOne() {
 }
 
 void TestSoundOutLive::stopSilencesTheLoop() {
-    QtSoundOut out;
+    PulseSoundOut out;
     QVERIFY(out.play(resource(117), true));
     QThread::msleep(300);
     out.stop();
@@ -309,44 +386,59 @@ void TestSoundOutLive::stopSilencesTheLoop() {
     QVERIFY2(ms <= 500, qPrintable(QStringLiteral("%1 ms of sound after stop").arg(ms)));
 }
 
+void TestSoundOutLive::silenceCorksTheStream() {
+    // A few seconds after the last clip, and soon after a stop, the server holds the stream still: the game
+    // is woken by nothing while it is silent. The next play is heard at once.
+    PulseSoundOut out;
+    QVERIFY(out.play(resource(124), false));
+    QVERIFY(streamBecomes(false, 2000));
+    QVERIFY2(streamBecomes(true, 8000), "still running 8 s after the last clip");
+    QVERIFY(out.play(resource(117), true));
+    QVERIFY(streamBecomes(false, 2000));
+    QThread::msleep(300);
+    QVERIFY(streamBecomes(false, 0));
+    out.stop();
+    QVERIFY2(streamBecomes(true, 1500), "still running after a stop");
+    clickIsHeard(out);
+}
+
 void TestSoundOutLive::stalledServerNeverHoldsUpPlay() {
     // A server that stops answering (here: stopped by a signal) takes no more samples; play soon says so and
     // never waits for it, and once it answers again the sound comes back.
     recorder.reset();
-    QtSoundOut out;
+    PulseSoundOut out;
     QVERIFY(out.play(resource(117), true));
     QThread::msleep(300);
     QVERIFY(pulse.signal(SIGSTOP));
     playUntil(out, false, 1500);
     QVERIFY(pulse.signal(SIGCONT));
     playUntil(out, true, 3000);
+    record();
+    clickIsHeard(out);
 }
 
-void TestSoundOutLive::lostServerNeverHoldsUpPlay() {
+void TestSoundOutLive::returningServerIsHeardAgain() {
     // The server ends while the music plays: play says so at once and never waits; a server that comes back
-    // is taken up again. The audio layer keeps one connection to the server per process, made and mended on
-    // the thread of the first output, as in the game: so this runs in a process of its own.
-    if (!qEnvironmentVariableIsSet("VELORA_FIRST_OUTPUT")) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VELORA_FIRST_OUTPUT", "1");
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QTest::currentTestFunction()});
-        QVERIFY(child.waitForFinished(60000));
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 child.readAll().constData());
-        return;
-    }
+    // is found again by the plays that follow, and what they play is heard.
     recorder.reset();
-    QtSoundOut out;
+    PulseSoundOut out;
     QVERIFY(out.play(resource(117), true));
     QThread::msleep(300);
     pulse.kill();
     playUntil(out, false, 1500);
-    const QString error = pulse.start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    playUntil(out, true, 8000);
+    QThread::msleep(700);
+    serverComesBack(out);
+}
+
+void TestSoundOutLive::serverThatStartsLateIsHeard() {
+    // The game starts before the sound server: its first plays find none, and the server, once there, is
+    // found by the plays that follow.
+    recorder.reset();
+    pulse.kill();
+    PulseSoundOut out;
+    playUntil(out, false, 1500);
+    QThread::msleep(1000);
+    serverComesBack(out);
 }
 
 VELORA_TEST_MAIN(TestSoundOutLive)

@@ -1,5 +1,8 @@
 #include "livesound.h"
 
+#include "art/art.h"
+
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -77,6 +80,24 @@ void PrivatePulse::kill() {
 
 bool PrivatePulse::signal(int sig) {
     return server.state() == QProcess::Running && ::kill(pid_t(server.processId()), sig) == 0;
+}
+
+std::optional<bool> PrivatePulse::streamCorked() const {
+    QProcess pactl;
+    QProcessEnvironment e = env();
+    e.insert("LC_ALL", "C");
+    pactl.setProcessEnvironment(e);
+    pactl.start(QStandardPaths::findExecutable("pactl"), {"list", "sink-inputs"});
+    if (!pactl.waitForFinished(5000)) return std::nullopt;
+    const QString mine =
+        QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    // One block per stream, each from its "Sink Input #" line.
+    for (const QString& block : QString::fromUtf8(pactl.readAllStandardOutput()).split("Sink Input #")) {
+        if (!block.contains(mine)) continue;
+        if (block.contains("Corked: yes")) return true;
+        if (block.contains("Corked: no")) return false;
+    }
+    return std::nullopt;
 }
 
 void PrivatePulse::stop() {
@@ -172,6 +193,16 @@ QList<qsizetype> onsets(const QList<qint16>& s, int rate, double floor, int gapM
         }
     }
     return found;
+}
+
+LiveGame::LiveGame(SoundOut& out, RandomSource& random) {
+    const QMap<QString, QString> seat{
+        {"soundonoff", "-1"}, {"reelspeed", "1"}, {"bank", "1000"}, {"currentplayer", "Live"}};
+    for (auto it = seat.begin(); it != seat.end(); ++it)
+        fakes.settings.values.insert(MemorySettings::path("velplay", "player1", it.key()), it.value());
+    art::load();
+    vel = std::make_unique<Vel>(
+        Services{pacer, random, out, fakes.settings, fakes.dialogs, fakes.display, fakes.shell});
 }
 
 } // namespace velora::test

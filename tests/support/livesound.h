@@ -1,6 +1,12 @@
 #pragma once
 // A private PulseAudio server with a null sink, and a recording of what it plays (parec on the sink's
-// monitor), for the tests and the benchmark of the real sound output. Everything here runs in real time.
+// monitor), for the tests and the benchmark of the real sound output, and the game on the real output.
+// Everything here runs in real time.
+
+#include "fakes.h"
+#include "game/vel.h"
+#include "platform/pulsesoundout.h"
+#include "platform/realservices.h"
 
 #include <QList>
 #include <QProcess>
@@ -11,6 +17,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -33,6 +40,8 @@ class PrivatePulse {
     // Sends the server a signal (SIGSTOP makes it stop answering, SIGCONT lets it go on).
     bool signal(int sig);
     void stop();
+    // Whether the server holds this process's playback stream corked; none when there is no such stream.
+    std::optional<bool> streamCorked() const;
     QProcessEnvironment env() const;
     QString socket() const;
     QString folder() const { return dir.path(); }
@@ -77,5 +86,30 @@ class Recorder {
 // 20 ms before on average (a low note's ripple in a fading tail is no start), at least `gapMs` after the
 // previous start. Sample indexes.
 QList<qsizetype> onsets(const QList<qint16>& s, int rate, double floor = 300, int gapMs = 60);
+
+// The real output, with a log of when each clip was handed to it.
+class LoggedSound : public SoundOut {
+  public:
+    struct Play {
+        double at; // steadyMs()
+        bool loop;
+    };
+    bool play(const QByteArray& wav, bool loop) override {
+        log.append({steadyMs(), loop});
+        return out.play(wav, loop);
+    }
+    void stop() override { out.stop(); }
+    PulseSoundOut out;
+    QList<Play> log;
+};
+
+// The game's window on the real pacer and the given sound output, seat 1 with a credit of 1000, its sound
+// on and the reels at their fastest.
+struct LiveGame {
+    LiveGame(SoundOut& out, RandomSource& random);
+    FakeServices fakes;
+    EventPacer pacer;
+    std::unique_ptr<Vel> vel;
+};
 
 } // namespace velora::test

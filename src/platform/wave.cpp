@@ -1,0 +1,60 @@
+#include "platform/wave.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace velora {
+
+namespace {
+
+quint16 le16(const char* p) {
+    return qFromLittleEndian<quint16>(p);
+}
+quint32 le32(const char* p) {
+    return qFromLittleEndian<quint32>(p);
+}
+
+} // namespace
+
+std::optional<WaveClip> parseWave(const QByteArray& wav) {
+    const char* d = wav.constData();
+    if (wav.size() < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    const qsizetype end = std::min<qsizetype>(wav.size(), qsizetype(le32(d + 4)) + 8);
+    bool haveFormat = false, haveData = false;
+    quint16 tag = 0, channels = 0, blockAlign = 0, bits = 0;
+    quint32 rate = 0;
+    QByteArray data;
+    qsizetype pos = 12;
+    while (pos + 8 <= end) {
+        const char* id = d + pos;
+        const qsizetype size = le32(d + pos + 4);
+        const qsizetype body = pos + 8;
+        if (size > end - body) return std::nullopt;
+        if (std::memcmp(id, "fmt ", 4) == 0) {
+            if (size < 16) return std::nullopt;
+            tag = le16(d + body);
+            channels = le16(d + body + 2);
+            rate = le32(d + body + 4);
+            blockAlign = le16(d + body + 12);
+            bits = le16(d + body + 14);
+            // The extensible form names its sample coding in a sub-format whose first two bytes are the tag.
+            if (tag == 0xFFFE && size >= 40) tag = le16(d + body + 24);
+            haveFormat = true;
+        } else if (std::memcmp(id, "data", 4) == 0) {
+            data = wav.mid(body, size);
+            haveData = true;
+        }
+        pos = body + size + (size & 1);
+    }
+    if (!haveFormat || !haveData || tag != 1 || (channels != 1 && channels != 2) ||
+        (bits != 8 && bits != 16) || rate < 1000 || rate > 192000 || blockAlign != channels * bits / 8)
+        return std::nullopt;
+    data.truncate(data.size() - data.size() % blockAlign);
+    if (data.isEmpty()) return std::nullopt;
+    return WaveClip{int(rate), channels, bits, data};
+}
+
+} // namespace velora
