@@ -371,8 +371,11 @@ void FrmVelOptions::sounds_Click(int Index) {
     if (!takesInput()) return;
     if (Index == 1)
         vel.player.soundonoff = -1;
-    else if (Index == 2)
+    else if (Index == 2) {
         vel.player.soundonoff = 0;
+        // Silence at once, and the sound output can let its stream go instead of waiting out its hold.
+        vel.svc.sound.stop();
+    }
 }
 
 void FrmVelOptions::player1_KeyPress(qint16& KeyAscii) {

@@ -609,6 +609,7 @@ void TestWindows::settingOptions() {
     FrmVelOptions& w = openOptions(v);
     const int writes = int(f.fakes.settings.writes.size());
     const int sounds = int(f.fakes.sound.played.size());
+    const int stops = f.fakes.sound.stops;
     SSOption* o = group == "Amtpayout"    ? w.Amtpayout[index]
                   : group == "setspeed"   ? w.setspeed[index]
                   : group == "wincounter" ? w.wincounter[index]
@@ -623,6 +624,7 @@ void TestWindows::settingOptions() {
     QCOMPARE(now, value); // in force at once, for the game's running timers and the next spin
     QCOMPARE(int(f.fakes.settings.writes.size()), writes); // stored only when the window closes
     QCOMPARE(int(f.fakes.sound.played.size()), sounds);    // the options make no sound
+    QCOMPARE(f.fakes.sound.stops, stops + (key == "soundonoff" && value == 0 ? 1 : 0)); // off is silence now
     if (group == "setspeed")
         QCOMPARE(w.speedlab->caption(), "Current Speed =   " + QString::number(index + 1));
     if (group == "wincounter") {
