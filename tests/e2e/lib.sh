@@ -5,11 +5,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # start_x [Xvfb options...]: a private X server on a free display; sets DISPLAY. The server picks the display
 # itself (-displayfd), so scripts that start at the same moment never share one, and one's end never takes
-# another's server away.
+# another's server away. It never resets: a reset when its last client leaves (the check below, a game that
+# ended) can turn away the game that connects next.
 start_x() {
     local out
     out=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$out" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$out" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         if [[ -s "$out" ]] && grep -q '^[0-9]' "$out"; then

@@ -119,9 +119,8 @@ grep -q "$blocker is a file, where a folder should be" "$work/blocked.err" || fa
 
 # 6. A screen of 120 dots per inch: the toolkit scales the window and reports 96 logical dots per inch, so the
 # game starts without the large-fonts warning.
-# The server keeps its resources only while it does not reset.
 stop_x
-start_x -noreset
+start_x
 echo "Xft.dpi: 120" | xrdb -nocpp -merge
 "$game" & pid=$!
 id=$(wait_box "Current Player.*") || fail "the game window was not shown at 120 dpi"
