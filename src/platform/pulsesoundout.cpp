@@ -24,9 +24,12 @@ namespace {
 // The stream's own rate and format; the server converts to its device's. The clips are 22050 or 44100 Hz,
 // so none of them loses anything on the way.
 constexpr int Rate = 44100;
-// The stream's whole latency, server side included: enough to ride out a busy machine, short enough that a
-// reel stop is heard with the reel.
-constexpr int TargetMs = 40;
+// The stream's whole latency, server side included. About half of it is the device's; the stream's own
+// buffer holds the rest, and what that buffer still holds when the server asks for more is how long this
+// process may be held up without a gap. At 40 ms that was about 18 ms, less than a busy machine stalls for now
+// and then (20 to 40 ms); at 50 ms it is about 23 ms, and the server still takes a clip within about 28 ms of
+// its play, so a reel stop is heard with the reel.
+constexpr int TargetMs = 50;
 // How much the server asks for at a time, so the stream's buffer is topped up often and stays nearly full.
 constexpr int RequestMs = 8;
 // The clip cut off fades out over this time, so the cut does not click.
