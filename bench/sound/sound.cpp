@@ -105,27 +105,32 @@ struct Dropouts {
     double perMinute() const { return soundMinutes > 0 ? count / soundMinutes : -1; }
 };
 
-// Runs of exact zeros of at least 2 ms between the first and the last sample that is not zero: the null
-// sink gives exact silence where a stream had nothing for it, and the music and the tone never do.
-Dropouts dropouts(const QList<qint16>& s) {
-    Dropouts d;
-    qsizetype first = -1, last = -1;
-    for (qsizetype i = 0; i < s.size(); ++i)
-        if (s[i] != 0) {
-            if (first < 0) first = i;
-            last = i;
-        }
-    if (first < 0) return d;
-    const qsizetype shortest = Rate * 2 / 1000;
+// Where runs of exact zeros of at least 2 ms start, between the first and the last sample that is not zero:
+// the null sink gives exact silence where a stream had nothing for it, and the music and the tone never do.
+QList<qsizetype> silentGaps(const QList<qint16>& s, int rate) {
+    QList<qsizetype> gaps;
+    const qsizetype shortest = rate * 2 / 1000;
     qsizetype run = 0;
-    for (qsizetype i = first; i <= last; ++i) {
+    bool sounded = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i] == 0) {
             ++run;
             continue;
         }
-        if (run >= shortest) ++d.count;
+        if (sounded && run >= shortest) gaps << i - run;
+        sounded = true;
         run = 0;
     }
+    return gaps;
+}
+
+Dropouts dropouts(const QList<qint16>& s) {
+    Dropouts d;
+    const auto sounding = [](qint16 v) { return v != 0; };
+    const auto first = std::find_if(s.begin(), s.end(), sounding);
+    if (first == s.end()) return d;
+    const auto last = std::find_if(s.rbegin(), s.rend(), sounding).base() - 1;
+    d.count = int(silentGaps(s, Rate).size());
     d.soundMinutes = double(last - first) / Rate / 60;
     return d;
 }
@@ -258,11 +263,7 @@ class Bench {
             while (!connected && test::steadyMs() - up < 8000) {
                 out.play(click, false);
                 const double polled = test::steadyMs();
-                QProcess pactl;
-                pactl.setProcessEnvironment(pulse.env());
-                pactl.start(QStandardPaths::findExecutable("pactl"), {"list", "short", "sink-inputs"});
-                pactl.waitForFinished(2000);
-                if (!pactl.readAllStandardOutput().trimmed().isEmpty()) connected = polled - up;
+                if (pulse.streamCorked()) connected = polled - up;
                 QThread::msleep(50);
             }
             if (!connected) {
@@ -310,7 +311,6 @@ class Bench {
         QTest::qWait(3000);
 
         const QList<qint16> s = recorder.samples(500);
-        const qsizetype shortest = recorder.rate * 2 / 1000;
         // Where the music must sound, on the recording's clock (which holds throughout: the stream runs the
         // whole series, so the sink keeps to the clock), leaving room for the output's latency.
         QList<std::pair<double, double>> music;
@@ -323,19 +323,11 @@ class Bench {
         for (const auto& [from, to] : music)
             musicMs += to - from;
         int inMusic = 0;
-        qsizetype run = 0;
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            if (s[i] == 0) {
-                ++run;
-                continue;
-            }
-            if (run >= shortest) {
-                const double at = recorder.timeOf(i - run);
-                if (std::any_of(music.begin(), music.end(),
-                                [&](auto m) { return at >= m.first && at <= m.second; }))
-                    ++inMusic;
-            }
-            run = 0;
+        for (qsizetype gap : silentGaps(s, recorder.rate)) {
+            const double at = recorder.timeOf(gap);
+            if (std::any_of(music.begin(), music.end(),
+                            [&](auto m) { return at >= m.first && at <= m.second; }))
+                ++inMusic;
         }
         print("sound_series_seconds", (test::steadyMs() - started) / 1000);
         print("sound_series_clips", double(sound.log.size()));
