@@ -1,50 +1,47 @@
 #include "platform/pulsesoundout.h"
 
+#include "platform/mixer.h"
 #include "platform/wave.h"
-
-#include <QtEndian>
 
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <optional>
 #include <pthread.h>
 #include <unistd.h>
-#include <vector>
 
 namespace velora {
 
 namespace {
 
-// The stream's own rate and format; the server converts to its device's. The clips are 22050 or 44100 Hz,
-// so none of them loses anything on the way.
-constexpr int Rate = 44100;
+// The stream runs at the rate the sound bank's clips are made at: the mixer copies them as they are, and the
+// server converts them to its device's rate as it does for any player of those files. A clip at another rate
+// is converted by the mixer.
+constexpr int Rate = 22050;
 // The stream's whole latency, server side included. About half of it is the device's; the stream's own
 // buffer holds the rest, and what that buffer still holds when the server asks for more is how long this
-// process may be held up without a gap. At 40 ms that was about 18 ms, less than a busy machine stalls for now
-// and then (20 to 40 ms); at 50 ms it is about 23 ms, and the server still takes a clip within about 28 ms of
-// its play, so a reel stop is heard with the reel.
+// process may be held up without a gap. At 40 ms that was about 18 ms, less than a busy machine stalls for
+// now and then (20 to 40 ms); at 50 ms it is about 23 ms, and the server still takes a clip within about 28
+// ms of its play, so a reel stop is heard with the reel.
 constexpr int TargetMs = 50;
 // How much the server asks for at a time, so the stream's buffer is topped up often and stays nearly full.
 constexpr int RequestMs = 8;
-// The clip cut off fades out over this time, so the cut does not click.
-constexpr int FadeMs = 6;
-// A clip picked up later than this (the stream was still connecting) starts as far in as it would have
-// played.
-constexpr int LateMs = 100;
 // Silence played after the last clip before the stream is corked: a spin's sounds follow each other within
 // it, so the stream is not corked and resumed between them.
 constexpr int HoldMs = 3000;
 // After a stop: long enough for the fade and the silence behind it to reach the device, so the cork itself
 // never cuts a sound.
 constexpr int StopHoldMs = 2 * TargetMs + 20;
-// A stream that should be playing and has asked for nothing for this long: the server has stopped answering.
+// A stream that should be playing and that has been asked for nothing for this long: the server has stopped
+// answering...
 constexpr int StallMs = 500;
+// ...or, before the server's first request of the stream, for this long. A sink with nothing to play renders
+// up to two seconds ahead, and a stream that joins it may wait that long for its first request.
+constexpr int FirstRequestMs = 2500;
 // A connection not made after this long is taken to hang.
 constexpr int ConnectTimeoutMs = 1000;
 // A connection is tried again at most this often...
@@ -52,6 +49,9 @@ constexpr int RetryMs = 2000;
 // ...and only while the game has played something this recently: a game left alone, or with its sound off,
 // does not knock at a missing server.
 constexpr int WantedMs = 10000;
+// An output destroyed while its connection is being set up lets the handshake end first, for up to this
+// long: a connection dropped in the middle of it leaves the library's descriptors behind.
+constexpr int HandshakeWaitMs = 250;
 
 qint64 nowMs() {
     using namespace std::chrono;
@@ -62,113 +62,6 @@ struct Command {
     std::shared_ptr<const WaveClip> clip; // none: stop
     bool loop = false;
     qint64 postedMs = 0;
-};
-
-// The clip playing, the clips fading out after a cut, and silence when none plays. Mono, 16-bit.
-class Mixer {
-  public:
-    void begin(const Command& c) {
-        stopped = !c.clip;
-        if (current) {
-            current->fadingOut = true;
-            // Cuts that follow each other within a fade keep only the latest few fading.
-            if (fading.size() >= 3) fading.erase(fading.begin());
-            fading.push_back(std::move(*current));
-            current.reset();
-        }
-        if (!c.clip) return;
-        Voice v;
-        v.frames = c.clip->pcm.size() / (c.clip->channels * c.clip->bitsPerSample / 8);
-        v.step = double(c.clip->sampleRate) / Rate;
-        v.loop = c.loop;
-        const qint64 late = nowMs() - c.postedMs - LateMs;
-        if (late > 0) {
-            v.pos = double(late) * c.clip->sampleRate / 1000.0;
-            if (v.loop)
-                v.pos = std::fmod(v.pos, double(v.frames));
-            else if (v.pos >= double(v.frames))
-                return;
-            // Joined in the middle of its wave: fade in, or the join would click.
-            v.gain = 0;
-        }
-        v.clip = c.clip;
-        current = std::move(v);
-    }
-
-    void render(qint16* out, size_t frames) {
-        mix.assign(frames, 0.0f);
-        if (current) render(*current);
-        for (Voice& v : fading)
-            render(v);
-        std::erase_if(fading, [](const Voice& v) { return v.done; });
-        if (current && current->done) current.reset();
-        for (size_t i = 0; i < frames; ++i)
-            out[i] = qint16(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
-    }
-
-    bool idle() const { return !current && fading.empty(); }
-    void clear() { *this = Mixer(); }
-    // The last command was a stop: nothing is wanted until the next clip.
-    bool stopped = false;
-
-  private:
-    struct Voice {
-        std::shared_ptr<const WaveClip> clip;
-        qsizetype frames = 0;
-        double pos = 0;  // in the clip's frames
-        double step = 1; // clip frames per stream frame
-        bool loop = false;
-        float gain = 1;
-        bool fadingOut = false;
-        bool done = false;
-    };
-
-    static float sample(const WaveClip& clip, qsizetype frame, int channel) {
-        const int bytes = clip.bitsPerSample / 8;
-        const char* s = clip.pcm.constData() + (frame * clip.channels + channel) * bytes;
-        return bytes == 1 ? float(int(quint8(*s)) - 128) / 128.0f
-                          : float(qFromLittleEndian<qint16>(s)) / 32768.0f;
-    }
-
-    // Linear interpolation between neighbouring frames; at the end of a loop the neighbour is the first
-    // frame, so the join is as smooth as the clip. Stereo clips are mixed down.
-    static float valueAt(const Voice& v, qsizetype i, float frac) {
-        const WaveClip& clip = *v.clip;
-        const qsizetype next = i + 1 < v.frames ? i + 1 : (v.loop ? 0 : i);
-        auto one = [&](int c) {
-            const float a = sample(clip, i, c);
-            return frac == 0.0f ? a : a + (sample(clip, next, c) - a) * frac;
-        };
-        return clip.channels == 1 ? one(0) : (one(0) + one(1)) * 0.5f;
-    }
-
-    void render(Voice& v) {
-        for (size_t f = 0; f < mix.size() && !v.done; ++f) {
-            if (v.fadingOut) {
-                v.gain -= FadeStep;
-                if (v.gain <= 0) {
-                    v.done = true;
-                    break;
-                }
-            } else if (v.gain < 1) {
-                v.gain = std::min(1.0f, v.gain + FadeStep);
-            }
-            const qsizetype i = qsizetype(v.pos);
-            mix[f] += v.gain * valueAt(v, i, float(v.pos - double(i)));
-            v.pos += v.step;
-            if (v.pos >= double(v.frames)) {
-                if (v.loop)
-                    v.pos -= double(v.frames);
-                else
-                    v.done = true;
-            }
-        }
-    }
-
-    static constexpr float FadeStep = 1.0f / float(Rate * FadeMs / 1000);
-    std::optional<Voice> current;
-    std::vector<Voice> fading;
-    std::vector<float> mix;
 };
 
 // Nothing waits for the server's answers.
@@ -200,20 +93,26 @@ class PulseEngine {
         for (int s : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
             sigaddset(&mask, s);
         pthread_sigmask(SIG_BLOCK, &mask, &old);
-        const bool started = pa_threaded_mainloop_start(loop) == 0;
+        running = pa_threaded_mainloop_start(loop) == 0;
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
-        if (!started) {
-            freeLoop();
-            return;
-        }
-        running = true;
     }
 
+    // The stream and the connection are let go while the loop still runs, under its lock, as the library
+    // asks; only then is the loop stopped and freed.
     ~PulseEngine() {
-        if (running) pa_threaded_mainloop_stop(loop);
-        // The loop no longer runs: what it owned can be let go from here.
-        teardown();
-        freeLoop();
+        if (loop) {
+            if (running) pa_threaded_mainloop_lock(loop);
+            if (running) settleHandshake();
+            teardown();
+            if (retryEvent) api->time_free(retryEvent);
+            if (tidyEvent) api->defer_free(tidyEvent);
+            if (wakeEvent) api->io_free(wakeEvent);
+            if (running) {
+                pa_threaded_mainloop_unlock(loop);
+                pa_threaded_mainloop_stop(loop);
+            }
+            pa_threaded_mainloop_free(loop);
+        }
         for (int fd : wakePipe)
             if (fd >= 0) ::close(fd);
         delete pending.exchange(nullptr);
@@ -232,10 +131,24 @@ class PulseEngine {
         [[maybe_unused]] auto n = ::write(wakePipe[1], &c, 1);
     }
 
+    // Whether a play now can be heard. UI thread.
+    bool playable(qint64 now) const {
+        switch (health.load()) {
+        case Health::Unconnected:
+            return true;
+        case Health::Failed:
+            return false;
+        case Health::Connecting:
+            return now - lastAttemptMs.load() <= ConnectTimeoutMs;
+        case Health::Ready:
+            return !awaitingRequests.load() ||
+                   now - lastRequestMs.load() <= (asked.load() ? StallMs : FirstRequestMs);
+        }
+        return false;
+    }
+
     std::atomic<Health> health{Health::Unconnected};
     std::atomic<qint64> lastAttemptMs{0};
-    std::atomic<qint64> lastRequestMs{0};
-    std::atomic<bool> awaitingRequests{false}; // the stream plays, so the server must keep asking
     std::atomic<qint64> wantedUntilMs{0};
     std::atomic<int> underflowCount{0};
 
@@ -280,9 +193,7 @@ class PulseEngine {
         auto* e = static_cast<PulseEngine*>(self);
         switch (pa_stream_get_state(s)) {
         case PA_STREAM_READY:
-            e->health.store(Health::Ready);
-            if (!e->corked) e->expectRequests();
-            e->service();
+            e->streamReady();
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
@@ -294,7 +205,9 @@ class PulseEngine {
     }
 
     static void onWrite(pa_stream*, size_t bytes, void* self) {
-        static_cast<PulseEngine*>(self)->write(bytes);
+        auto* e = static_cast<PulseEngine*>(self);
+        e->asked.store(true);
+        e->write(bytes);
     }
 
     static void onUnderflow(pa_stream*, void* self) { ++static_cast<PulseEngine*>(self)->underflowCount; }
@@ -327,7 +240,7 @@ class PulseEngine {
 
     void takePending() {
         if (Command* c = pending.exchange(nullptr)) {
-            mixer.begin(*c);
+            mixer.start(c->clip, c->loop, nowMs() - c->postedMs);
             delete c;
         }
     }
@@ -345,6 +258,19 @@ class PulseEngine {
         pa_context_set_state_callback(context, &PulseEngine::onContextState, this);
         // Never start a server of our own: the player's desktop has one, or there is no sound.
         if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) markFailed();
+    }
+
+    // Waits, with the loop running, until a connection under way is made or has failed.
+    void settleHandshake() {
+        const qint64 until = nowMs() + HandshakeWaitMs;
+        while (context && nowMs() < until) {
+            const pa_context_state_t s = pa_context_get_state(context);
+            if (s != PA_CONTEXT_CONNECTING && s != PA_CONTEXT_AUTHORIZING && s != PA_CONTEXT_SETTING_NAME)
+                return;
+            pa_threaded_mainloop_unlock(loop);
+            ::usleep(1000);
+            pa_threaded_mainloop_lock(loop);
+        }
     }
 
     void openStream() {
@@ -365,6 +291,18 @@ class PulseEngine {
         const auto flags =
             pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | (corked ? PA_STREAM_START_CORKED : 0));
         if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) < 0) markFailed();
+    }
+
+    void streamReady() {
+        // The sink has rendered up to its own latency ahead of what it plays, about half the stream's
+        // length, and a stream that starts into it loses what falls before the sink's next render: the
+        // stream starts with that much silence, so that its first clip is heard from its start.
+        const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
+        const size_t length = attr ? attr->tlength / sizeof(qint16) : size_t(Rate) * TargetMs / 1000;
+        leadFrames = length / 2 + size_t(Rate) * 2 / 1000;
+        health.store(Health::Ready);
+        if (!corked) starting();
+        service();
     }
 
     void markFailed() {
@@ -402,23 +340,15 @@ class PulseEngine {
         mixer.clear();
         corked = false;
         silentFrames = 0;
+        asked.store(false);
+        awaitingRequests.store(false);
     }
 
-    void freeLoop() {
-        if (!loop) return;
-        if (retryEvent) api->time_free(retryEvent);
-        if (tidyEvent) api->defer_free(tidyEvent);
-        if (wakeEvent) api->io_free(wakeEvent);
-        retryEvent = nullptr;
-        tidyEvent = nullptr;
-        wakeEvent = nullptr;
-        pa_threaded_mainloop_free(loop);
-        loop = nullptr;
-    }
-
-    void expectRequests() {
+    // The stream plays from here on: the server must keep asking, and what it is given first is lead.
+    void starting() {
         lastRequestMs.store(nowMs());
         awaitingRequests.store(true);
+        lead = leadFrames;
     }
 
     // The server's request: the next `bytes` of the stream.
@@ -434,13 +364,17 @@ class PulseEngine {
                 pa_stream_cancel_write(stream);
                 break;
             }
-            mixer.render(static_cast<qint16*>(data), frames);
+            auto* out = static_cast<qint16*>(data);
+            const size_t silent = std::min(lead, frames);
+            std::fill_n(out, silent, qint16(0));
+            lead -= silent;
+            mixer.render(out + silent, frames - silent);
             if (pa_stream_write(stream, data, frames * sizeof(qint16), nullptr, 0, PA_SEEK_RELATIVE) < 0)
                 return markFailed();
             bytes -= frames * sizeof(qint16);
             silentFrames = mixer.idle() ? silentFrames + frames : 0;
         }
-        const size_t hold = size_t(Rate) * (mixer.stopped ? StopHoldMs : HoldMs) / 1000;
+        const size_t hold = size_t(Rate) * (mixer.stopped() ? StopHoldMs : HoldMs) / 1000;
         if (silentFrames >= hold) cork();
     }
 
@@ -459,7 +393,7 @@ class PulseEngine {
         release(pa_stream_cork(stream, 0, nullptr, nullptr));
         corked = false;
         silentFrames = 0;
-        expectRequests();
+        starting();
     }
 
     int wakePipe[2] = {-1, -1};
@@ -471,12 +405,17 @@ class PulseEngine {
     bool running = false;
 
     std::atomic<Command*> pending{nullptr};
+    std::atomic<qint64> lastRequestMs{0};
+    std::atomic<bool> awaitingRequests{false}; // the stream plays, so the server must keep asking
+    std::atomic<bool> asked{false};            // the server has asked this stream for samples
 
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     bool corked = false;
+    size_t leadFrames = 0;   // silence a starting stream begins with
+    size_t lead = 0;         // of it, still to write
     size_t silentFrames = 0; // written since the mixer last had anything to play
-    Mixer mixer;
+    Mixer mixer{Rate};
 };
 
 PulseSoundOut::PulseSoundOut() = default;
@@ -493,22 +432,9 @@ bool PulseSoundOut::play(const QByteArray& wav, bool loop) {
     if (!engine->ok()) return false;
     const qint64 now = nowMs();
     engine->wantedUntilMs.store(now + WantedMs);
-    bool playable = true;
-    switch (engine->health.load()) {
-    case PulseEngine::Health::Unconnected:
-        break;
-    case PulseEngine::Health::Failed:
-        // No server at the last try. The poke below tries again when a try is due; meanwhile the clip is
-        // kept for a connection that comes up.
-        playable = false;
-        break;
-    case PulseEngine::Health::Connecting:
-        playable = now - engine->lastAttemptMs.load() <= ConnectTimeoutMs;
-        break;
-    case PulseEngine::Health::Ready:
-        playable = !engine->awaitingRequests.load() || now - engine->lastRequestMs.load() <= StallMs;
-        break;
-    }
+    // After a failed connection the poke below tries again when a try is due; meanwhile the clip is kept for
+    // a connection that comes up.
+    const bool playable = engine->playable(now);
     engine->post({std::make_shared<const WaveClip>(std::move(*clip)), loop, now});
     engine->wake();
     return playable;

@@ -39,8 +39,8 @@ QByteArray resource(int id) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A 16-bit mono WAVE file at 22050 Hz of the given samples.
-QByteArray wave(const QList<qint16>& s) {
+// A 16-bit mono WAVE file of the given samples.
+QByteArray wave(const QList<qint16>& s, int rate = 22050) {
     QByteArray w(44 + 2 * s.size(), Qt::Uninitialized);
     char* d = w.data();
     auto put32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, d + at); };
@@ -51,8 +51,8 @@ QByteArray wave(const QList<qint16>& s) {
     put32(16, 16);
     put16(20, 1);
     put16(22, 1);
-    put32(24, 22050);
-    put32(28, 44100);
+    put32(24, quint32(rate));
+    put32(28, quint32(2 * rate));
     put16(32, 2);
     put16(34, 16);
     std::memcpy(d + 36, "data", 4);
@@ -62,12 +62,12 @@ QByteArray wave(const QList<qint16>& s) {
     return w;
 }
 
-// One second of a 300 Hz tone at half of full scale, starting at a zero crossing; a whole number of periods,
-// so it loops without a seam.
-QList<qint16> tone() {
-    QList<qint16> s(22050);
+// A tone at half of full scale at 22050 Hz, starting at a zero crossing. One second of 300 Hz is a whole
+// number of periods, so it loops without a seam.
+QList<qint16> tone(double hz = 300, double seconds = 1) {
+    QList<qint16> s(qsizetype(22050 * seconds));
     for (qsizetype i = 0; i < s.size(); ++i)
-        s[i] = qint16(std::lround(16384 * std::sin(2 * std::numbers::pi * 300 * double(i) / 22050)));
+        s[i] = qint16(std::lround(16384 * std::sin(2 * std::numbers::pi * hz * double(i) / 22050)));
     return s;
 }
 
@@ -85,7 +85,30 @@ constexpr int WaitingMs = 250;
 // taken again, up to this many times in all.
 constexpr int Takes = 3;
 
+// What the server does to the output.
+enum class Trouble { Stopped, StoppedBeforeAsking, Killed, StreamEnded, DiesWhileConnecting, StartsLate };
+
+// The separate sounds of a recording: from the first loud sample to the last before 100 ms of quiet.
+QList<QList<qint16>> bursts(const QList<qint16>& s, int rate) {
+    QList<QList<qint16>> found;
+    qsizetype start = -1, last = -1;
+    for (qsizetype i = 0; i <= s.size(); ++i) {
+        const bool loud = i < s.size() && std::abs(int(s[i])) > 200;
+        if (start >= 0 && (i == s.size() || (!loud && i - last > rate / 10))) {
+            found << s.mid(start, last + 1 - start);
+            start = -1;
+        }
+        if (loud) {
+            if (start < 0) start = i;
+            last = i;
+        }
+    }
+    return found;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Trouble)
 
 class TestSoundOutLive : public QObject {
     Q_OBJECT
@@ -103,12 +126,15 @@ class TestSoundOutLive : public QObject {
     void nextClipCutsOffThePlayingOne();
     void stopSilencesTheLoop();
     void silenceCorksTheStream();
-    void stalledServerNeverHoldsUpPlay();
-    void returningServerIsHeardAgain();
-    void serverThatStartsLateIsHeard();
+    void clipsComeOutAsTheServerPlaysThem();
+    void firstPlaysOfAConnectionAreTaken();
+    void firstClipOfAStreamIsHeardWhole();
+    void serverTroubleIsSurvived_data();
+    void serverTroubleIsSurvived();
+    void loopPlayedWhileTheServerIsAwayIsHeardOnItsReturn();
 
   private:
-    void record(int rate = RecordRate);
+    void record(int rate = RecordRate, int latencyMs = 5);
     // Milliseconds of sound in the recording so far (50 ms windows louder than the null sink's silence).
     int soundMs();
     // Calls play every 20 ms until it returns `expected` or `limitMs` pass; fails when a call takes long.
@@ -117,8 +143,6 @@ class TestSoundOutLive : public QObject {
     bool streamBecomes(bool corked, int limitMs);
     // The click, played and recorded afresh, is heard.
     void clickIsHeard(PulseSoundOut& out);
-    // The server starts (again): within a couple of the output's retries plays are taken, and heard.
-    void serverComesBack(PulseSoundOut& out);
 
     test::PrivatePulse pulse;
     std::unique_ptr<test::Recorder> recorder;
@@ -141,11 +165,12 @@ void TestSoundOutLive::cleanup() {
     recorder.reset();
 }
 
-void TestSoundOutLive::record(int rate) {
+void TestSoundOutLive::record(int rate, int latencyMs) {
     recorder.reset();
     recorder = std::make_unique<test::Recorder>(
         pulse, rate,
-        pulse.folder() + QStringLiteral("/take-%1-%2.raw").arg(QTest::currentTestFunction()).arg(rate));
+        pulse.folder() + QStringLiteral("/take-%1-%2.raw").arg(QTest::currentTestFunction()).arg(rate),
+        latencyMs);
     const QString error = recorder->start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
@@ -189,14 +214,6 @@ bool TestSoundOutLive::streamBecomes(bool corked, int limitMs) {
         if (limit.hasExpired()) return false;
         QThread::msleep(50);
     }
-}
-
-void TestSoundOutLive::serverComesBack(PulseSoundOut& out) {
-    const QString error = pulse.start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    playUntil(out, true, 4000);
-    record();
-    clickIsHeard(out);
 }
 
 void TestSoundOutLive::clickIsHeard(PulseSoundOut& out) {
@@ -276,9 +293,13 @@ void TestSoundOutLive::reelStopsInQuickSuccessionAreEachHeard() {
 void TestSoundOutLive::spinSoundsTheClickAndEveryReelStop() {
     // The game window with the real pacer (its reel frames sleep) and the real sound, the reels at their
     // fastest: a stop every 0.2 s. Each sound is looked for where its play puts it, counted from the click:
-    // the reels may run late on a busy machine, and then their sounds come late with them.
+    // the reels may run late on a busy machine, and then their sounds come late with them. The reels land
+    // no scatter, whose note rings on over the next stop, and no win, whose sound would follow the last.
     test::LoggedSound sound;
-    SystemRandom random;
+    test::ScriptedRandom random;
+    for (int stop : {2, 6, 1, 1, 1})
+        random.script.push_back((stop - 1) / 22.0 + 0.01);
+    random.script.push_back(0.0); // the big-win draw: the outcome stands
     test::LiveGame game(sound, random);
     Vel& vel = *game.vel;
     QVERIFY(vel.Form_Load());
@@ -287,13 +308,13 @@ void TestSoundOutLive::spinSoundsTheClickAndEveryReelStop() {
     sound.log.clear();
     vel.play_Click(1);
     QThread::msleep(300);
-    QVERIFY2(sound.log.size() >= 6, qPrintable(QStringLiteral("%1 plays in a spin").arg(sound.log.size())));
     const QList<qint16> s = recorder->samples();
     QList<double> heard;
     for (qsizetype i : onsets(s, RecordRate))
         heard << double(i) * 1000.0 / RecordRate;
     QVERIFY2(!heard.isEmpty(), "nothing was heard");
-    // The click and the five reel stops (a scatter rings instead of a stop); a win's sound may follow them.
+    QCOMPARE(sound.log.size(), 6);
+    // The click and the five reel stops.
     QList<double> expected;
     for (qsizetype k = 0; k < 6; ++k)
         // Only the later of two plays in quick succession is heard from its start.
@@ -402,43 +423,175 @@ void TestSoundOutLive::silenceCorksTheStream() {
     clickIsHeard(out);
 }
 
-void TestSoundOutLive::stalledServerNeverHoldsUpPlay() {
-    // A server that stops answering (here: stopped by a signal) takes no more samples; play soon says so and
-    // never waits for it, and once it answers again the sound comes back.
+void TestSoundOutLive::clipsComeOutAsTheServerPlaysThem() {
+    // A 9 kHz tone at the clips' rate of 22050 Hz, recorded at 44.1 kHz. A doubling of the rate that is not
+    // band-limited leaves an image of it at 22050 - 9000 = 13050 Hz, about 5 dB below the tone; the server's
+    // own conversion leaves it more than 70 dB down.
+    constexpr int Rate = 44100;
+    QList<qint16> s;
+    for (int take = 0; take < Takes; ++take) {
+        record(Rate);
+        PulseSoundOut out;
+        QVERIFY(out.play(wave(tone(9000, 1)), false));
+        QThread::msleep(1300);
+        s = test::sounding(recorder->samples());
+        if (out.underflows() == 0) break;
+    }
+    QVERIFY2(s.size() > Rate / 2,
+             qPrintable(QStringLiteral("%1 ms of the tone").arg(s.size() * 1000 / Rate)));
+    // The middle of the tone, away from its ends.
+    const QList<qint16> middle = s.mid(s.size() / 4, s.size() / 2);
+    const double tone = test::toneLevel(middle, Rate, 9000);
+    const double image = test::toneLevel(middle, Rate, 22050 - 9000);
+    QVERIFY2(tone > 8000, qPrintable(QStringLiteral("the tone at %1").arg(tone)));
+    const double db = 20 * std::log10(std::max(image, 1e-9) / tone);
+    QVERIFY2(db <= -50, qPrintable(QStringLiteral("the image at %1 dB").arg(db, 0, 'f', 1)));
+}
+
+void TestSoundOutLive::firstPlaysOfAConnectionAreTaken() {
+    // Nothing else plays, nor records: the sink has rendered far ahead, and the new stream waits up to a
+    // second or two for the server's first request. That is no stall: every play is taken.
     recorder.reset();
     PulseSoundOut out;
-    QVERIFY(out.play(resource(117), true));
-    QThread::msleep(300);
-    QVERIFY(pulse.signal(SIGSTOP));
-    playUntil(out, false, 1500);
-    QVERIFY(pulse.signal(SIGCONT));
-    playUntil(out, true, 3000);
+    QStringList refused;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 30; ++i) {
+        if (!out.play(resource(124), false)) refused << QString::number(clock.elapsed());
+        QThread::msleep(50);
+    }
+    QVERIFY2(
+        refused.isEmpty(),
+        qPrintable(
+            QStringLiteral("%1 of 30 plays refused, at %2 ms").arg(refused.size()).arg(refused.join(' '))));
+}
+
+void TestSoundOutLive::firstClipOfAStreamIsHeardWhole() {
+    // Recorded as a desktop's sink runs, some tens of milliseconds ahead of what it plays. A stream that
+    // starts into such a sink, new or resumed after silence, must not lose the start of its first clip: the
+    // first reel stop, the one while the stream runs and the one after the stream has been corked all sound
+    // as long.
+    constexpr int Rate = 44100;
+    QList<QList<qint16>> sounds;
+    for (int take = 0; take < Takes; ++take) {
+        record(Rate, 50);
+        PulseSoundOut out;
+        const QByteArray stop = resource(116);
+        QVERIFY(out.play(stop, false));
+        QThread::msleep(800);
+        QVERIFY(out.play(stop, false));
+        QVERIFY(streamBecomes(true, 8000));
+        QVERIFY(out.play(stop, false));
+        QThread::msleep(800);
+        sounds = bursts(recorder->samples(), Rate);
+        if (out.underflows() == 0) break;
+    }
+    QCOMPARE(sounds.size(), 3);
+    const auto ms = [](const QList<qint16>& b) { return double(b.size()) * 1000 / Rate; };
+    const QString seen = QStringLiteral("the three stops sound for %1, %2 and %3 ms")
+                             .arg(ms(sounds[0]), 0, 'f', 1)
+                             .arg(ms(sounds[1]), 0, 'f', 1)
+                             .arg(ms(sounds[2]), 0, 'f', 1);
+    QVERIFY2(std::abs(ms(sounds[0]) - ms(sounds[1])) <= 1, qPrintable("the first is cut: " + seen));
+    QVERIFY2(std::abs(ms(sounds[2]) - ms(sounds[1])) <= 1,
+             qPrintable("the one after the cork is cut: " + seen));
+}
+
+void TestSoundOutLive::serverTroubleIsSurvived_data() {
+    QTest::addColumn<Trouble>("trouble");
+    QTest::addColumn<int>("refusedWithinMs"); // plays say so within this time; 0: they need not
+    QTest::newRow("stopped while playing") << Trouble::Stopped << 1500;
+    QTest::newRow("stopped before its first request") << Trouble::StoppedBeforeAsking << 3500;
+    QTest::newRow("killed while playing") << Trouble::Killed << 1500;
+    QTest::newRow("ends the stream") << Trouble::StreamEnded << 0;
+    QTest::newRow("dies while connecting") << Trouble::DiesWhileConnecting << 0;
+    QTest::newRow("starts after the game") << Trouble::StartsLate << 1500;
+}
+
+void TestSoundOutLive::serverTroubleIsSurvived() {
+    // Whatever the server does, play never waits for it, says false while nothing can be heard, and once
+    // the server is back (or has made a new stream) what is played is heard again.
+    QFETCH(Trouble, trouble);
+    QFETCH(int, refusedWithinMs);
+    recorder.reset();
+    PulseSoundOut out;
+    const QByteArray music = resource(117);
+    switch (trouble) {
+    case Trouble::Stopped:
+    case Trouble::Killed:
+    case Trouble::StreamEnded:
+        QVERIFY(out.play(music, true));
+        // Long enough for the server to have asked for samples, however far ahead its sink rendered.
+        QThread::msleep(2000);
+        break;
+    case Trouble::StoppedBeforeAsking:
+        QVERIFY(out.play(music, true));
+        QVERIFY(streamBecomes(false, 2000));
+        break;
+    case Trouble::DiesWhileConnecting:
+        QVERIFY(pulse.signal(SIGSTOP));
+        out.play(music, true);
+        QThread::msleep(300);
+        break;
+    case Trouble::StartsLate:
+        pulse.kill();
+        break;
+    }
+    switch (trouble) {
+    case Trouble::Stopped:
+    case Trouble::StoppedBeforeAsking:
+        QVERIFY(pulse.signal(SIGSTOP));
+        break;
+    case Trouble::Killed:
+    case Trouble::DiesWhileConnecting:
+        pulse.kill();
+        break;
+    case Trouble::StreamEnded:
+        QVERIFY(pulse.endStreams());
+        // Longer than a stall takes to be seen: a stream lost and not dropped would be one by now.
+        QThread::msleep(700);
+        break;
+    case Trouble::StartsLate:
+        break;
+    }
+    if (refusedWithinMs > 0) playUntil(out, false, refusedWithinMs);
+    if (QTest::currentTestFailed()) return;
+    switch (trouble) {
+    case Trouble::Stopped:
+    case Trouble::StoppedBeforeAsking:
+        QVERIFY(pulse.signal(SIGCONT));
+        break;
+    case Trouble::Killed:
+    case Trouble::DiesWhileConnecting:
+    case Trouble::StartsLate: {
+        QThread::msleep(700);
+        const QString error = pulse.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        break;
+    }
+    case Trouble::StreamEnded:
+        break;
+    }
+    playUntil(out, true, 5000);
     record();
     clickIsHeard(out);
 }
 
-void TestSoundOutLive::returningServerIsHeardAgain() {
-    // The server ends while the music plays: play says so at once and never waits; a server that comes back
-    // is found again by the plays that follow, and what they play is heard.
-    recorder.reset();
-    PulseSoundOut out;
-    QVERIFY(out.play(resource(117), true));
-    QThread::msleep(300);
-    pulse.kill();
-    playUntil(out, false, 1500);
-    QThread::msleep(700);
-    serverComesBack(out);
-}
-
-void TestSoundOutLive::serverThatStartsLateIsHeard() {
-    // The game starts before the sound server: its first plays find none, and the server, once there, is
-    // found by the plays that follow.
+void TestSoundOutLive::loopPlayedWhileTheServerIsAwayIsHeardOnItsReturn() {
+    // The series music starts while there is no server; nothing is played after it. When the server comes
+    // back, the output finds it by itself and the music is heard.
     recorder.reset();
     pulse.kill();
     PulseSoundOut out;
-    playUntil(out, false, 1500);
-    QThread::msleep(1000);
-    serverComesBack(out);
+    out.play(resource(117), true);
+    QThread::msleep(500);
+    const QString error = pulse.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    record();
+    QDeadlineTimer limit(6000);
+    while (soundMs() == 0 && !limit.hasExpired())
+        QThread::msleep(200);
+    QVERIFY2(soundMs() > 0, "the music was not heard within 6 s of the server's return");
 }
 
 VELORA_TEST_MAIN(TestSoundOutLive)

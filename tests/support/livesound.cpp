@@ -14,8 +14,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <csignal>
+#include <numbers>
 #include <numeric>
+#include <vector>
 
 namespace velora::test {
 
@@ -43,7 +46,7 @@ QString PrivatePulse::socket() const {
     return dir.filePath("run/pulse/native");
 }
 
-QString PrivatePulse::start() {
+QString PrivatePulse::start(const QStringList& modules) {
     const QString pulseaudio = QStandardPaths::findExecutable("pulseaudio");
     if (pulseaudio.isEmpty() || QStandardPaths::findExecutable("parec").isEmpty())
         return "pulseaudio and parec are needed: install the packages pulseaudio and pulseaudio-utils";
@@ -56,9 +59,13 @@ QString PrivatePulse::start() {
     // first, the server leaves by itself once idle.
     server.setProcessEnvironment(env());
     server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=20", "--log-target=stderr",
-                              "--load=module-null-sink sink_name=vsink rate=44100",
-                              "--load=module-native-protocol-unix auth-anonymous=1"});
+    QStringList args{"-n", "--daemonize=no", "--exit-idle-time=20", "--log-target=stderr",
+                     "--load=module-null-sink sink_name=vsink rate=44100"};
+    for (const QString& m : modules)
+        args << "--load=" + m;
+    args << "--load=module-native-protocol-unix auth-anonymous=1"
+         << "--load=module-cli-protocol-unix";
+    server.start(pulseaudio, args);
     if (!server.waitForStarted(5000)) return server.errorString();
     QDeadlineTimer ready(15000);
     while (!QFileInfo::exists(socket()) && !ready.hasExpired() && server.state() == QProcess::Running)
@@ -82,22 +89,42 @@ bool PrivatePulse::signal(int sig) {
     return server.state() == QProcess::Running && ::kill(pid_t(server.processId()), sig) == 0;
 }
 
-std::optional<bool> PrivatePulse::streamCorked() const {
-    QProcess pactl;
+std::optional<QString> PrivatePulse::control(const char* program, const QStringList& args) const {
+    QProcess p;
     QProcessEnvironment e = env();
     e.insert("LC_ALL", "C");
-    pactl.setProcessEnvironment(e);
-    pactl.start(QStandardPaths::findExecutable("pactl"), {"list", "sink-inputs"});
-    if (!pactl.waitForFinished(5000)) return std::nullopt;
+    p.setProcessEnvironment(e);
+    p.start(QStandardPaths::findExecutable(program), args);
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList PrivatePulse::ownStreams() const {
+    const std::optional<QString> list = control("pactl", {"list", "sink-inputs"});
+    if (!list) return {};
     const QString mine =
         QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
     // One block per stream, each from its "Sink Input #" line.
-    for (const QString& block : QString::fromUtf8(pactl.readAllStandardOutput()).split("Sink Input #")) {
-        if (!block.contains(mine)) continue;
+    QStringList own;
+    for (const QString& block : list->split("Sink Input #"))
+        if (block.contains(mine)) own << block;
+    return own;
+}
+
+std::optional<bool> PrivatePulse::streamCorked() const {
+    for (const QString& block : ownStreams()) {
         if (block.contains("Corked: yes")) return true;
         if (block.contains("Corked: no")) return false;
     }
     return std::nullopt;
+}
+
+bool PrivatePulse::endStreams() const {
+    const QStringList own = ownStreams();
+    for (const QString& block : own)
+        if (!control("pacmd", {"kill-sink-input", block.section('\n', 0, 0).trimmed()})) return false;
+    return !own.isEmpty();
 }
 
 void PrivatePulse::stop() {
@@ -106,8 +133,8 @@ void PrivatePulse::stop() {
     if (!server.waitForFinished(5000)) kill();
 }
 
-Recorder::Recorder(const PrivatePulse& pulse, int rate, const QString& file)
-    : rate(rate), pulse(pulse), file(file) {}
+Recorder::Recorder(const PrivatePulse& pulse, int rate, const QString& file, int latencyMs)
+    : rate(rate), pulse(pulse), file(file), latencyMs(latencyMs) {}
 
 Recorder::~Recorder() {
     polling = false;
@@ -125,7 +152,7 @@ QString Recorder::start() {
     parec->setStandardOutputFile(file);
     parec->start(QStandardPaths::findExecutable("parec"),
                  {"-d", "vsink.monitor", "--raw", "--format=s16le", "--channels=1",
-                  QStringLiteral("--rate=%1").arg(rate), "--latency-msec=5"});
+                  QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--latency-msec=%1").arg(latencyMs)});
     if (!parec->waitForStarted(5000)) return parec->errorString();
     polling = true;
     poller = std::thread([this] { poll(); });
@@ -193,6 +220,77 @@ QList<qsizetype> onsets(const QList<qint16>& s, int rate, double floor, int gapM
         }
     }
     return found;
+}
+
+double toneLevel(const QList<qint16>& s, int rate, double hz) {
+    // Goertzel's recurrence over the windowed samples.
+    const double w = 2 * std::numbers::pi * hz / rate;
+    const double c = 2 * std::cos(w);
+    double s1 = 0, s2 = 0, windowSum = 0;
+    const auto n = double(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / n);
+        windowSum += hann;
+        const double s0 = hann * s[i] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+    return windowSum > 0 ? 2 * std::sqrt(std::max(0.0, power)) / windowSum : 0;
+}
+
+namespace {
+
+void fft(std::vector<std::complex<double>>& a) {
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < len / 2; ++k) {
+                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+                w *= step;
+            }
+        }
+    }
+}
+
+} // namespace
+
+double energyAboveDb(const QList<qint16>& s, int rate, double hz) {
+    // Hann-windowed frames, half overlapping, so that every sample counts alike.
+    constexpr size_t N = 4096;
+    const auto from = size_t(std::ceil(hz * N / rate));
+    double above = 0, all = 0;
+    std::vector<std::complex<double>> a(N);
+    for (qsizetype start = 0; start + qsizetype(N) <= s.size(); start += N / 2) {
+        for (size_t i = 0; i < N; ++i)
+            a[i] = s[start + qsizetype(i)] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / N));
+        fft(a);
+        for (size_t k = 1; k < N / 2; ++k) {
+            const double e = std::norm(a[k]);
+            all += e;
+            if (k >= from) above += e;
+        }
+    }
+    return all > 0 && above > 0 ? 10 * std::log10(above / all) : -300;
+}
+
+QList<qint16> sounding(const QList<qint16>& s, int floor) {
+    const auto loud = [&](qint16 v) { return std::abs(int(v)) > floor; };
+    const auto first = std::find_if(s.begin(), s.end(), loud);
+    if (first == s.end()) return {};
+    const auto last = std::find_if(s.rbegin(), s.rend(), loud).base();
+    return QList<qint16>(first, last);
 }
 
 LiveGame::LiveGame(SoundOut& out, RandomSource& random) {

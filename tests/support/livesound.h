@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -33,8 +34,9 @@ class PrivatePulse {
     PrivatePulse(const PrivatePulse&) = delete;
     PrivatePulse& operator=(const PrivatePulse&) = delete;
 
-    // Starts the server and points this process's sound output at it. Empty when it runs, else why not.
-    QString start();
+    // Starts the server and points this process's sound output at it, with further modules loaded after the
+    // null sink. Empty when it runs, else why not.
+    QString start(const QStringList& modules = {});
     // Ends the server at once, as a crash would.
     void kill();
     // Sends the server a signal (SIGSTOP makes it stop answering, SIGCONT lets it go on).
@@ -42,18 +44,27 @@ class PrivatePulse {
     void stop();
     // Whether the server holds this process's playback stream corked; none when there is no such stream.
     std::optional<bool> streamCorked() const;
+    // The server ends this process's playback streams, as a mixer's "kill" does; the connection stays.
+    bool endStreams() const;
     QProcessEnvironment env() const;
     QString socket() const;
     QString folder() const { return dir.path(); }
 
   private:
+    // `pactl` or `pacmd` with these arguments, in this server's environment; its output, or none when it
+    // failed.
+    std::optional<QString> control(const char* program, const QStringList& args) const;
+    // The server's blocks of `pactl list sink-inputs`, one a stream, of this process's streams.
+    QStringList ownStreams() const;
     QTemporaryDir dir;
     QProcess server;
 };
 
 class Recorder {
   public:
-    Recorder(const PrivatePulse& pulse, int rate, const QString& file);
+    // `latencyMs`: how far ahead the recording lets the sink render. The least keeps the recording's clock
+    // close; a sink on a desktop runs further ahead.
+    Recorder(const PrivatePulse& pulse, int rate, const QString& file, int latencyMs = 5);
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -74,6 +85,7 @@ class Recorder {
 
     const PrivatePulse& pulse;
     const QString file;
+    const int latencyMs;
     std::unique_ptr<QProcess> parec;
     std::thread poller;
     std::atomic<bool> polling{false};
@@ -86,6 +98,13 @@ class Recorder {
 // 20 ms before on average (a low note's ripple in a fading tail is no start), at least `gapMs` after the
 // previous start. Sample indexes.
 QList<qsizetype> onsets(const QList<qint16>& s, int rate, double floor = 300, int gapMs = 60);
+
+// The level of the tone at `hz` in `s` (a Hann window over the whole of it), as an amplitude.
+double toneLevel(const QList<qint16>& s, int rate, double hz);
+// Of the energy of `s`, the part above `hz`, in decibels.
+double energyAboveDb(const QList<qint16>& s, int rate, double hz);
+// The stretch of `s` between its first and its last sample louder than `floor`; empty when there is none.
+QList<qint16> sounding(const QList<qint16>& s, int floor = 200);
 
 // The real output, with a log of when each clip was handed to it.
 class LoggedSound : public SoundOut {
