@@ -573,6 +573,7 @@ void TestSoundOutLive::serverTroubleIsSurvived() {
         break;
     }
     playUntil(out, true, 5000);
+    if (QTest::currentTestFailed()) return;
     record();
     clickIsHeard(out);
 }
