@@ -4,7 +4,6 @@
 #include "game/vel.h"
 #include "windows/url.h"
 
-#include <QCloseEvent>
 #include <QUrl>
 
 namespace velora {
@@ -40,7 +39,7 @@ SSCommand* button(QWidget* parent, int l, int t, int w, int h) {
 
 } // namespace
 
-AboutVel::AboutVel(Vel& v, SideWindows& o) : QWidget(nullptr, Qt::Dialog), vel(v), owner(o) {
+AboutVel::AboutVel(Vel& v, SideWindows& o) : SideForm(v, o) {
     setWindowIcon(art::windowIcon());
     setFixedSize(px(6090), px(7800));
     setAutoFillBackground(true);
@@ -105,10 +104,6 @@ QString AboutVel::boxTitle() const {
     return owner.msgtitle.isEmpty() ? appTitle : owner.msgtitle;
 }
 
-bool AboutVel::takesInput() const {
-    return !unloaded && vel.may(Input::SideControl);
-}
-
 void AboutVel::notConnected(const QString& text) {
     vel.svc.dialogs.information(this, boxTitle(), text);
     // The game window comes into view but stays disabled until this window closes.
@@ -160,19 +155,6 @@ void AboutVel::SSCommand3_Click() {
 
 void AboutVel::Form_QueryUnload() {
     vel.setWindowEnabled(true);
-}
-
-void AboutVel::closeEvent(QCloseEvent* e) {
-    // Never while one of its boxes is open: the box and the handler that waits for it belong to this window.
-    if (!unloaded && !vel.may(Input::SideClose)) {
-        e->ignore();
-        return;
-    }
-    e->accept();
-    if (unloaded) return;
-    unloaded = true;
-    Form_QueryUnload();
-    owner.unload(this);
 }
 
 } // namespace velora

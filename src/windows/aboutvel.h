@@ -9,9 +9,7 @@
 
 namespace velora {
 
-class Vel;
-
-class AboutVel : public QWidget {
+class AboutVel : public SideForm {
     Q_OBJECT
   public:
     AboutVel(Vel& vel, SideWindows& owner);
@@ -24,9 +22,7 @@ class AboutVel : public QWidget {
     void cmdfeedback_Click();
     void SSCommand1_Click();
     void SSCommand3_Click();
-    void Form_QueryUnload();
-    // A closed window, one with a box open and one whose game is closing take no input.
-    bool takesInput() const;
+    void Form_QueryUnload() override;
 
     PictureBox* picIcon = nullptr;
     VLabel* lblTitle = nullptr;
@@ -39,15 +35,9 @@ class AboutVel : public QWidget {
 
     LinkSettings links;
 
-  protected:
-    void closeEvent(QCloseEvent* e) override;
-
   private:
     void notConnected(const QString& text);
     QString boxTitle() const;
-    Vel& vel;
-    SideWindows& owner;
-    bool unloaded = false;
 };
 
 } // namespace velora

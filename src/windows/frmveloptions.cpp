@@ -3,10 +3,8 @@
 #include "art/art.h"
 #include "game/vel.h"
 #include "windows/displaymode.h"
-#include "windows/sidewindows.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -108,7 +106,7 @@ constexpr qint16 payoutValues[3] = {5, 3, 2};
 
 } // namespace
 
-FrmVelOptions::FrmVelOptions(Vel& v, SideWindows& o) : QWidget(nullptr, Qt::Dialog), vel(v), owner(o) {
+FrmVelOptions::FrmVelOptions(Vel& v, SideWindows& o) : SideForm(v, o) {
     screenPixels = [] {
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->size() : QSize();
@@ -286,10 +284,6 @@ void FrmVelOptions::Form_Load() {
     if (!self) return;
     selectSettings();
     writeStatistics(StatsWriter::Opening);
-}
-
-bool FrmVelOptions::takesInput() const {
-    return !unloaded && vel.may(Input::SideControl);
 }
 
 void FrmVelOptions::machine_Click(int Index) {
@@ -470,18 +464,6 @@ void FrmVelOptions::Form_QueryUnload() {
     player1->clear();
     vel.show();
     hide();
-}
-
-void FrmVelOptions::closeEvent(QCloseEvent* e) {
-    if (!unloaded && !vel.may(Input::SideClose)) {
-        e->ignore();
-        return;
-    }
-    e->accept();
-    if (unloaded) return;
-    unloaded = true;
-    Form_QueryUnload();
-    owner.unload(this);
 }
 
 bool FrmVelOptions::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 // current player's record of the game window.
 
 #include "platform/controls.h"
+#include "windows/sidewindows.h"
 #include "windows/statistics.h"
 
 #include <QWidget>
@@ -16,16 +17,13 @@ class QPlainTextEdit;
 
 namespace velora {
 
-class Vel;
-class SideWindows;
-
-class FrmVelOptions : public QWidget {
+class FrmVelOptions : public SideForm {
     Q_OBJECT
   public:
     FrmVelOptions(Vel& vel, SideWindows& owner);
 
     void Form_Load();
-    void Form_QueryUnload();
+    void Form_QueryUnload() override;
     void btnokplayer_Click();
 
     void machine_Click(int Index);
@@ -39,9 +37,6 @@ class FrmVelOptions : public QWidget {
 
     void cmdlargescreen_Click();
     void cmdorigonal_Click();
-
-    // A closed window, one with a box open and one whose game is closing take no input.
-    bool takesInput() const;
 
     // The screen's size in pixels; the primary screen's unless replaced.
     std::function<QSize()> screenPixels;
@@ -76,7 +71,6 @@ class FrmVelOptions : public QWidget {
     SSCommand* btnokplayer = nullptr;
 
   protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -88,9 +82,6 @@ class FrmVelOptions : public QWidget {
     bool writeStatistics(StatsWriter writer);
     void showCurrentPlayerLabel();
     void hideHighlightCells();
-    Vel& vel;
-    SideWindows& owner;
-    bool unloaded = false;
 };
 
 } // namespace velora

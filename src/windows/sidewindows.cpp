@@ -5,6 +5,7 @@
 #include "windows/frmveloptions.h"
 #include "windows/velpays.h"
 
+#include <QCloseEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -18,6 +19,24 @@ LinkSettings LinkSettings::read(SettingsStore& store) {
     };
     return {get("homepage", "https://www.velora.example/"), get("feedback", "feedback@velora.example"),
             get("advertising", "https://www.velora.example/club")};
+}
+
+SideForm::SideForm(Vel& v, SideWindows& o) : QWidget(nullptr, Qt::Dialog), vel(v), owner(o) {}
+
+bool SideForm::takesInput() const {
+    return !unloaded && vel.may(Input::SideControl);
+}
+
+void SideForm::closeEvent(QCloseEvent* e) {
+    if (!unloaded && !vel.may(Input::SideClose)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (unloaded) return;
+    unloaded = true;
+    Form_QueryUnload();
+    owner.unload(this);
 }
 
 SideWindows::SideWindows(Vel& v) : QObject(&v), vel(v) {}

@@ -14,6 +14,7 @@
 namespace velora {
 
 class Vel;
+class SideWindows;
 class FrmVelOptions;
 class AboutVel;
 class VelPays;
@@ -28,6 +29,28 @@ struct LinkSettings {
 };
 
 inline const QString appTitle = QStringLiteral("Velora");
+
+// The close every side window follows. It is refused while the gate holds side closes off, above all while a
+// box of the window is open: the box and the handler that waits for it belong to the window. Otherwise it is
+// accepted, and the first accepted close unloads the window through its own Form_QueryUnload.
+class SideForm : public QWidget {
+    Q_OBJECT
+  public:
+    // A closed window, one with a box open and one whose game is closing take no input.
+    bool takesInput() const;
+
+  protected:
+    SideForm(Vel& vel, SideWindows& owner);
+    virtual void Form_QueryUnload() = 0;
+    // Final: no window closes by a rule of its own.
+    void closeEvent(QCloseEvent* e) final;
+
+    Vel& vel;
+    SideWindows& owner;
+
+  private:
+    bool unloaded = false;
+};
 
 class SideWindows : public QObject {
     Q_OBJECT

@@ -2,14 +2,12 @@
 
 #include "art/art.h"
 #include "game/vel.h"
-#include "windows/sidewindows.h"
 
-#include <QCloseEvent>
 #include <QPainter>
 
 namespace velora {
 
-VelPays::VelPays(Vel& v, SideWindows& o) : QWidget(nullptr, Qt::Dialog), vel(v), owner(o) {
+VelPays::VelPays(Vel& v, SideWindows& o) : SideForm(v, o) {
     setWindowTitle("VEL  PAYTABLE");
     setWindowIcon(art::windowIcon());
     setFixedSize(px(7515), px(5685));
@@ -26,7 +24,7 @@ void VelPays::CenterForm(QWidget& form) {
 }
 
 void VelPays::btnunloadpays_Click() {
-    if (unloaded || !vel.may(Input::SideControl)) return;
+    if (!takesInput()) return;
     vel.setWindowEnabled(true);
     close();
 }
@@ -39,18 +37,6 @@ void VelPays::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(rect(), art::picture("paytable"));
-}
-
-void VelPays::closeEvent(QCloseEvent* e) {
-    if (!unloaded && !vel.may(Input::SideClose)) {
-        e->ignore();
-        return;
-    }
-    e->accept();
-    if (unloaded) return;
-    unloaded = true;
-    Form_QueryUnload();
-    owner.unload(this);
 }
 
 } // namespace velora

@@ -983,12 +983,16 @@ void TestWindows::namesShownAsWritten() {
 
 void TestWindows::deletion_data() {
     QTest::addColumn<bool>("yes");
-    QTest::newRow("Yes") << true;
-    QTest::newRow("No") << false;
+    QTest::addColumn<bool>("closeBoxUnderQuestion");
+    QTest::newRow("Yes") << true << false;
+    QTest::newRow("No") << false << false;
+    // Refused: the answer still decides.
+    QTest::newRow("Yes, close box under the question") << true << true;
 }
 
 void TestWindows::deletion() {
     QFETCH(bool, yes);
+    QFETCH(bool, closeBoxUnderQuestion);
     GameFixture f;
     Vel& v = f.start({{"machinepay", "2"},
                       {"reelspeed", "8"},
@@ -1004,7 +1008,14 @@ void TestWindows::deletion() {
     QPointer<FrmVelOptions> w = &openOptions(v);
     const int writes = recordWrites(f);
     f.fakes.dialogs.answers = {yes};
+    bool keptUnderQuestion = true;
+    if (closeBoxUnderQuestion)
+        f.fakes.dialogs.onBox = [&](const RecordingDialogs::Box&) {
+            w->close();
+            keptUnderQuestion = v.side->frmveloptions == w && w->isVisible();
+        };
     w->Btndeletedetails->click();
+    QVERIFY(keptUnderQuestion);
     QCOMPARE(f.fakes.dialogs.boxes.size(), 1);
     QCOMPARE(f.fakes.dialogs.boxes[0].kind, QString("yesno"));
     QCOMPARE(f.fakes.dialogs.boxes[0].title, QString("Velora"));
