@@ -418,10 +418,10 @@ void TestMachine::recoveryCopyLeadsEverySave_data() {
     row("a deletion", "delete", true);
     row("a seat switch, then O.K.", "switch", true);
     row("the game's close box with a gamble open", "gamble", true);
+    row("the game's close box, a payout level left in the options window", "pending", true);
     // Nothing changes the seat between the last copy and these saves.
     row("the game's close box", "quit", false);
     row("exit", "exit", false);
-    row("the game's close box, a payout level left in the options window", "pending", false);
 }
 
 // A run killed between the recovery copy and the record's save must leave a copy as new as the record, never
@@ -484,11 +484,6 @@ void TestMachine::recoveryCopyLeadsEverySave() {
         QVERIFY2(copy >= 0 && events[copy].kind == MemorySettings::Event::Kind::Recovery,
                  which + ": no recovery copy stands before it");
         if (ownCopy) QVERIFY2(copy > previousSave, which + ": the copy before it is not its own");
-        if (path == "pending")
-            QEXPECT_FAIL("",
-                         "the close's save does not replace the copy first, so a change the options window "
-                         "has not saved yet is stored with an older copy beside it",
-                         Abort);
         QCOMPARE(copyLines(events[copy].values), seatStored(events[i]));
         previousSave = i;
     }
