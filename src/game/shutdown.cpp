@@ -71,7 +71,9 @@ void Vel::shutDownSteps() {
 void Vel::saveAtClose() {
     if (saveAbandoned) return;
     for (;;) {
-        recordSaved = saveRecord(svc.settings, mod.playernumber, player);
+        // Through the copy like every save of the seat: a change the options window has not saved yet is in
+        // neither, and a copy older than the record would be restored over it.
+        recordSaved = saveSeatRecord();
         if (recordSaved) {
             endStatus = 0;
             return;

@@ -114,6 +114,18 @@ QString kindProblem(const QString& path) {
     return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
 }
 
+// Whether the INI file at `path` reads back as `values`. A value of a type that cannot be compared counts
+// when it comes back as that type: a save that went through is never refused.
+bool holds(const QString& path, const QList<QPair<QString, QVariant>>& values) {
+    QSettings back(path, QSettings::IniFormat);
+    back.setFallbacksEnabled(false);
+    for (const auto& [k, v] : values) {
+        const QVariant read = back.value(k);
+        if (v.metaType().isEqualityComparable() ? read != v : read.metaType() != v.metaType()) return false;
+    }
+    return true;
+}
+
 // The record's lock as the INI settings of the toolkit take it: the lock file's name, beside the file.
 QString writeLockOf(const QString& path) {
     return path + QStringLiteral(".lock");
@@ -226,12 +238,16 @@ bool IniSettings::replace(const QString& path, const QList<QPair<QString, QVaria
                   : QStringLiteral("the folder %1 cannot be written").arg(shownDir);
         return false;
     }
+    // The new file is written under one name and read back under another: the toolkit keeps what it wrote
+    // to a file and trusts that over the file itself.
     QTemporaryFile fresh(path + QStringLiteral(".XXXXXX"));
-    if (!fresh.open()) {
+    QTemporaryFile check(path + QStringLiteral(".XXXXXX"));
+    if (!fresh.open() || !check.open()) {
         why = QStringLiteral("the folder %1 cannot be written").arg(shownDir);
         return false;
     }
     fresh.close();
+    check.close();
     bool written = false;
     {
         // A store of its own for the new file, so its status tells of this write alone.
@@ -242,17 +258,23 @@ bool IniSettings::replace(const QString& path, const QList<QPair<QString, QVaria
         out.sync();
         written = out.status() == QSettings::NoError;
     }
+    // A write cut short at its end (a size limit, a disk's last free block) leaves a short file and no error
+    // status when the toolkit buffered all of it: only reading it back tells.
+    if (written)
+        written = ::rename(QFile::encodeName(fresh.fileName()).constData(),
+                           QFile::encodeName(check.fileName()).constData()) == 0 &&
+                  holds(check.fileName(), values);
     if (!written) {
         const qint64 free = QStorageInfo(dir).bytesAvailable();
         why = free >= 0 && free < 65536 ? QStringLiteral("the disk is full")
                                         : QStringLiteral("the file could not be written");
         return false;
     }
-    if (::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (::rename(QFile::encodeName(check.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
         why = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    fresh.setAutoRemove(false);
+    check.setAutoRemove(false);
     return true;
 }
 

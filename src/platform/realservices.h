@@ -45,9 +45,9 @@ class SystemRandom : public RandomSource {
 // INI files per application under the user's configuration folder; fallbacks off.
 //
 // A file is read once, when its application is first used, and only when it is a regular file; writes are
-// kept in memory until flush(), which replaces the whole file at once (a new file renamed over the old one).
-// While the run is claimed, a lock file beside the record (`<app>.lock`) tells other copies that this one
-// runs.
+// kept in memory until flush(), which replaces the whole file at once (a new file, read back, renamed over
+// the old one). While the run is claimed, a lock file beside the record (`<app>.lock`) tells other copies
+// that this one runs.
 class IniSettings : public SettingsStore {
   public:
     // The files lie in the user's configuration folder, or in `folder` when one is given.

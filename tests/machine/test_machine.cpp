@@ -6,11 +6,37 @@
 #include "windows/sidewindows.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace velora;
 using namespace velora::test;
+
+namespace {
+
+// What a flush of the record stored, in the recovery copy's form ("seat" and the seat's keys), as lines.
+QStringList seatStored(const MemorySettings::Event& flush) {
+    QStringList lines;
+    QString section;
+    for (auto it = flush.values.cbegin(); it != flush.values.cend(); ++it) {
+        if (!section.isEmpty() && it.key().section('/', 1, 1) != section) return {"more than one seat"};
+        section = it.key().section('/', 1, 1);
+        lines << it.key().section('/', 2) + "=" + it.value();
+    }
+    lines << "seat=" + section.mid(QString("player").size());
+    lines.sort();
+    return lines;
+}
+
+QStringList copyLines(const QMap<QString, QString>& copy) {
+    QStringList l;
+    for (auto it = copy.cbegin(); it != copy.cend(); ++it)
+        l << it.key() + "=" + it.value();
+    return l;
+}
+
+} // namespace
 
 class TestMachine : public QObject {
     Q_OBJECT
@@ -34,6 +60,8 @@ class TestMachine : public QObject {
     void recoveryFollowsSettledMoney();
     void recoveryRestoredAtStart();
     void unreplaceableRecoveryCopyGoesBeforeASave();
+    void recoveryCopyLeadsEverySave_data();
+    void recoveryCopyLeadsEverySave();
     void unreadableRecordIsToldOnce();
     void coins();
     void banknoteLimit_data();
@@ -375,6 +403,91 @@ void TestMachine::unreplaceableRecoveryCopyGoesBeforeASave() {
     w.btnokplayer->click();
     QCOMPARE(f.stored("machinepay"), QString("3"));
     QVERIFY(f.fakes.settings.recovery.isEmpty());
+}
+
+void TestMachine::recoveryCopyLeadsEverySave_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("ownCopy"); // the path writes the copy itself before each of its saves
+    auto row = [](const char* name, const char* path, bool ownCopy) {
+        QTest::newRow(name) << QString(path) << ownCopy;
+    };
+    row("the options window opens", "open", true);
+    row("O.K. after a new payout level", "ok", true);
+    row("the options close box after a new reel speed", "close", true);
+    row("a typed name", "name", true);
+    row("a deletion", "delete", true);
+    row("a seat switch, then O.K.", "switch", true);
+    row("the game's close box with a gamble open", "gamble", true);
+    row("the game's close box, a payout level left in the options window", "pending", true);
+    // Nothing changes the seat between the last copy and these saves.
+    row("the game's close box", "quit", false);
+    row("exit", "exit", false);
+}
+
+// A run killed between the recovery copy and the record's save must leave a copy as new as the record, never
+// an older one that the next start would put over it: before every save of the seat the copy holds what the
+// save stores.
+void TestMachine::recoveryCopyLeadsEverySave() {
+    QFETCH(QString, path);
+    QFETCH(bool, ownCopy);
+    GameFixture f;
+    f.fakes.settings.values.insert(MemorySettings::path("velplay", "player2", "currentplayer"), "Bob");
+    Vel& v = f.start({{"bank", "1000"}, {"machinepay", "2"}, {"currentplayer", "Ann"}});
+    v.COINSIN_Click();
+    const QList<MemorySettings::Event>& events = f.fakes.settings.events;
+    qsizetype began = events.size();
+    FrmVelOptions* w = nullptr;
+    if (path != "gamble" && path != "quit" && path != "exit") {
+        v.mnuplayer_Click();
+        QVERIFY(v.side && v.side->frmveloptions);
+        w = v.side->frmveloptions;
+        // Opening the window saves as well: that is a row of its own, and the others watch their own saves.
+        if (path != "open") began = events.size();
+    }
+    if (path == "ok") {
+        w->Amtpayout[1]->click();
+        w->btnokplayer->click();
+    } else if (path == "close") {
+        w->setspeed[3]->click();
+        w->close();
+    } else if (path == "name") {
+        QTest::keyClicks(w->player1, "Cy");
+        QTest::keyClick(w->player1, Qt::Key_Return);
+    } else if (path == "delete") {
+        f.fakes.dialogs.answers.push_back(true);
+        w->Btndeletedetails->click();
+    } else if (path == "switch") {
+        w->machine[2]->click();
+        w->btnokplayer->click();
+    } else if (path == "gamble") {
+        QVERIFY(v.ledger.openGamble(20));
+        QVERIFY(v.ledger.raiseRisk(2));
+        v.close();
+    } else if (path == "quit") {
+        v.close();
+    } else if (path == "exit") {
+        v.menus.mnuexit->trigger();
+    } else if (path == "pending") {
+        w->Amtpayout[1]->click();
+        v.close();
+    }
+
+    int saves = 0;
+    qsizetype previousSave = began - 1;
+    for (qsizetype i = began; i < events.size(); ++i) {
+        if (events[i].kind != MemorySettings::Event::Kind::Flush || events[i].app != "velplay") continue;
+        ++saves;
+        qsizetype copy = i - 1;
+        while (copy >= 0 && events[copy].kind == MemorySettings::Event::Kind::Flush)
+            --copy;
+        const QByteArray which = "save " + QByteArray::number(saves);
+        QVERIFY2(copy >= 0 && events[copy].kind == MemorySettings::Event::Kind::Recovery,
+                 which + ": no recovery copy stands before it");
+        if (ownCopy) QVERIFY2(copy > previousSave, which + ": the copy before it is not its own");
+        QCOMPARE(copyLines(events[copy].values), seatStored(events[i]));
+        previousSave = i;
+    }
+    QVERIFY(saves > 0);
 }
 
 void TestMachine::unreadableRecordIsToldOnce() {

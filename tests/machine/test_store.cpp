@@ -7,6 +7,7 @@
 #include "windows/sidewindows.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,10 +21,12 @@
 #include <QTest>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -62,6 +65,23 @@ void leaveStaleLock(const QString& path) {
                     .toUtf8());
 }
 
+// A lock as a live copy on another machine leaves it in a shared home folder: what QLockFile writes for this
+// process, which runs on this host, but with no system lock on it, and older than the toolkit's stale-lock
+// age. The bytes come from a QLockFile itself, so they are what the toolkit writes and reads back.
+void leaveOldLiveLock(const QString& path) {
+    QByteArray bytes;
+    {
+        QLockFile own(path + ".own");
+        QVERIFY(own.tryLock(0));
+        bytes = slurp(path + ".own");
+    }
+    QVERIFY(bytes.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    spill(path, bytes);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+}
+
 const QByteArray seat1 = "[player1]\nbank=77\ngames=4\n[player2]\nbank=9\n";
 
 // Runs `work` on a thread of its own and waits for it at most `seconds`: a call that hangs fails its own row,
@@ -77,6 +97,31 @@ template <typename R> std::optional<R> within(int seconds, std::function<R()> wo
 constexpr int rowDeadline = 10;
 
 using Store = QMap<QString, QString>;
+
+// The system refuses what a write would put past `bytes` in any file, as a quota or the last free block of a
+// disk does, while smaller files (the locks, an empty temporary file) can still be made. Lifted when it goes.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tight = old;
+        tight.rlim_cur = bytes;
+        oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        active = ::setrlimit(RLIMIT_FSIZE, &tight) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active = false;
+
+  private:
+    rlimit old{};
+    void (*oldSignal)(int) = SIG_DFL;
+};
+constexpr rlim_t writeLimit = 512;
 
 // A game on the real store in `base`, driven with fakes for everything else.
 struct Run {
@@ -102,6 +147,8 @@ class TestStore : public QObject {
     void store();
     void killedRunIsRestored_data();
     void killedRunIsRestored();
+    void refusedWriteKeepsTheRecord_data();
+    void refusedWriteKeepsTheRecord();
     void unmakeableFolderIsToldOnce();
     void secondCopyChangesNothing();
 };
@@ -117,6 +164,8 @@ void TestStore::store_data() {
     QTest::newRow("a second copy holds the store")
         << "holder" << int(C::Busy) << "77" << false << "another copy";
     QTest::newRow("a stale lock of a killed run") << "stale" << int(C::Taken) << "77" << true << "";
+    QTest::newRow("an old lock of a live copy elsewhere, without a system lock")
+        << "oldlive" << int(C::Busy) << "77" << false << "another copy";
     QTest::newRow("the store's lock is a folder")
         << "runlockdir" << int(C::Unavailable) << "77" << false << "velplay.lock is not a regular file";
     QTest::newRow("the record is a FIFO")
@@ -134,6 +183,8 @@ void TestStore::store_data() {
     QTest::newRow("CRLF line ends") << "crlf" << int(C::Taken) << "77" << true << "";
     QTest::newRow("a comment line") << "comment" << int(C::Taken) << "77" << true << "";
     QTest::newRow("garbage lines") << "garbage" << int(C::Taken) << "77" << true << "";
+    QTest::newRow("values the toolkit reads as other kinds")
+        << "kinds" << int(C::Taken) << "77" << true << "";
     QTest::newRow("the recovery copy is a FIFO")
         << "recoveryfifo" << int(C::Taken) << "77" << false << "velplay-recovery.ini is not a regular file";
 }
@@ -159,6 +210,8 @@ void TestStore::store() {
         QVERIFY(other->tryLock(0));
     } else if (setup == "stale") {
         leaveStaleLock(folder + "/velplay.lock");
+    } else if (setup == "oldlive") {
+        leaveOldLiveLock(folder + "/velplay.lock");
     } else if (setup == "runlockdir") {
         QVERIFY(QDir().mkdir(folder + "/velplay.lock"));
     } else if (setup == "fifo" || setup == "recoveryfifo") {
@@ -183,10 +236,17 @@ void TestStore::store() {
         spill(record, QByteArray(seat1).replace("\n", "\r\n"));
     } else if (setup == "comment") {
         spill(record, "; written by hand\n" + seat1);
+    } else if (setup == "kinds") {
+        spill(record, seat1 +
+                          "[kinds]\nlist=a, b\nbytes=@ByteArray(ab)\npoint=@Point(1 2)\nnothing=@Invalid()\n"
+                          "quoted=\"x, y\"\nat=@@text\n");
     } else if (setup == "garbage") {
         spill(record, "this is not a line of settings\n===\n[unclosed\n" + seat1 + "\x01\x02 nonsense\n");
     }
     const QByteArray before = slurp(target);
+    const QString runLock = folder + "/velplay.lock";
+    const QByteArray lockBefore = slurp(runLock);
+    const QDateTime lockTime = QFileInfo(runLock).lastModified();
 
     struct Outcome {
         int claim = -1;
@@ -226,6 +286,11 @@ void TestStore::store() {
     else
         QVERIFY2(o->problem.contains(reason), qPrintable(o->problem));
     QCOMPARE(o->savedAgain, saves);
+    if (claim != int(SettingsStore::Claim::Taken)) {
+        // A lock this copy did not take is left as it lay, its age included.
+        QCOMPARE(slurp(runLock), lockBefore);
+        QCOMPARE(QFileInfo(runLock).lastModified(), lockTime);
+    }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     other.reset();
 
@@ -332,6 +397,88 @@ void TestStore::killedRunIsRestored() {
     QVERIFY(v.isUnloaded());
     QCOMPARE(v.exitStatus(), 0);
     QVERIFY(!QFile::exists(recovery)); // a clean end leaves no recovery copy
+}
+
+void TestStore::refusedWriteKeepsTheRecord_data() {
+    QTest::addColumn<bool>("large"); // more than the toolkit's store buffers (16 KiB) before it writes
+    QTest::addColumn<bool>("game");  // saved by the game's close box rather than by the store alone
+    QTest::newRow("a failure the toolkit reports") << true << false;
+    QTest::newRow("a write cut short that the toolkit does not report") << false << false;
+    QTest::newRow("a failure the toolkit reports, at the close box") << true << true;
+    QTest::newRow("a write cut short, at the close box") << false << true;
+}
+
+// The system refuses a part of the new record after everything before it went well (folder and file
+// writable, lock taken, temporary file made): the save is refused, the old record stays as it was, and the
+// player is told why.
+void TestStore::refusedWriteKeepsTheRecord() {
+    QFETCH(bool, large);
+    QFETCH(bool, game);
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/" + org;
+    const QString record = folder + "/velplay.ini";
+    QVERIFY(QDir().mkpath(folder));
+    QByteArray stored;
+    for (int seat = 1; seat <= 6; ++seat)
+        stored += QString("[player%1]\namountinvested=5000\nbank=%2\ncurrentplayer=Player %1\ngames=321\n"
+                          "howmanyspins=0\nmachinepay=5\nreelspeed=1\nsoundonoff=-1\ntotal=4100\nwager=4321\n"
+                          "winroll=0\n")
+                      .arg(seat)
+                      .arg(seat * 1000 + 234)
+                      .toUtf8();
+    if (large) {
+        stored += "[notes]\n";
+        for (int i = 0; i < 1500; ++i)
+            stored += QString("line%1=kept beside the seats\n").arg(i).toUtf8();
+        QVERIFY(stored.size() > 16384);
+    }
+    QVERIFY(stored.size() > qsizetype(writeLimit));
+    spill(record, stored);
+
+    FakeServices fakes;
+    art::load();
+    Run run(fakes, tmp.path());
+    QString told;
+    if (game) {
+        Vel& v = run.vel;
+        QVERIFY(v.Form_Load());
+        v.COINSIN_Click();
+        auto limit = std::make_unique<FileSizeLimit>(writeLimit);
+        QVERIFY(limit->active);
+        // Lifted at the box, so that nothing after the failed save meets it; the player quits without saving.
+        fakes.dialogs.onBox = [&](const RecordingDialogs::Box&) { limit.reset(); };
+        v.close();
+        limit.reset();
+        QCOMPARE(fakes.dialogs.boxes.size(), 1);
+        QCOMPARE(fakes.dialogs.boxes[0].kind, QString("retry"));
+        told = fakes.dialogs.boxes[0].text;
+        QVERIFY2(told.contains(record), qPrintable(told));
+        QCOMPARE(v.exitStatus(), 1);
+    } else {
+        IniSettings& s = run.store;
+        QCOMPARE(s.claim("velplay"), SettingsStore::Claim::Taken);
+        s.write("velplay", "player1", "bank", "5");
+        bool saved = true;
+        {
+            FileSizeLimit limit(writeLimit);
+            QVERIFY(limit.active);
+            saved = s.flush("velplay");
+        }
+        QVERIFY(!saved);
+    }
+    QCOMPARE(slurp(record), stored);
+    const QString why = run.store.problem("velplay");
+    QVERIFY(!why.isEmpty());
+    if (game) QVERIFY2(told.contains("Reason: " + why + "."), qPrintable(told));
+    QCOMPARE(QDir(folder).entryList({"velplay.ini.*"}, QDir::Files | QDir::Hidden), QStringList());
+    if (game) return;
+
+    // With room again the same save goes through, and keeps the other seats.
+    QVERIFY(run.store.flush("velplay"));
+    IniSettings again(org, tmp.path());
+    QCOMPARE(again.read("velplay", "player1", "bank"), QString("5"));
+    QCOMPARE(again.read("velplay", "player6", "bank"), QString("6234"));
+    if (large) QCOMPARE(again.read("velplay", "notes", "line1499"), QString("kept beside the seats"));
 }
 
 // The configuration folder lies under a file, as when XDG_CONFIG_HOME names a path inside one: nothing can be

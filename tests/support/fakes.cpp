@@ -47,6 +47,38 @@ bool MemorySettings::write(const QString& app, const QString& section, const QSt
     writes.append(p);
     if (refused.contains(p)) return false;
     values.insert(p, value);
+    unflushed.insert(p, value);
+    return true;
+}
+
+bool MemorySettings::flush(const QString& app) {
+    ++flushes;
+    if (failFlush) return false;
+    Event e{Event::Kind::Flush, app, {}};
+    for (auto it = unflushed.begin(); it != unflushed.end();) {
+        if (it.key().startsWith(app + "/")) {
+            e.values.insert(it.key(), it.value());
+            it = unflushed.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    events.append(e);
+    return true;
+}
+
+bool MemorySettings::writeRecovery(const QMap<QString, QString>& copy) {
+    ++recoveryWrites;
+    if (failRecovery) return false;
+    recovery = copy;
+    events.append({Event::Kind::Recovery, {}, copy});
+    return true;
+}
+
+bool MemorySettings::removeRecovery() {
+    recovery.clear();
+    ++recoveryRemovals;
+    events.append({Event::Kind::Removal, {}, {}});
     return true;
 }
 

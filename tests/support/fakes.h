@@ -61,28 +61,16 @@ class MemorySettings : public SettingsStore {
   public:
     QString read(const QString& app, const QString& section, const QString& key) override;
     bool write(const QString& app, const QString& section, const QString& key, const QString& value) override;
-    bool flush(const QString&) override {
-        ++flushes;
-        return !failFlush;
-    }
+    bool flush(const QString& app) override;
     Claim claim(const QString&) override { return claimResult; }
     bool readable(const QString& app) override { return !unreadable.contains(app); }
     QString problem(const QString&) override {
         return failFlush || claimResult == Claim::Unavailable ? failReason : QString();
     }
     QString location(const QString& app) override { return "/store/" + app + ".ini"; }
-    bool writeRecovery(const QMap<QString, QString>& values) override {
-        ++recoveryWrites;
-        if (failRecovery) return false;
-        recovery = values;
-        return true;
-    }
+    bool writeRecovery(const QMap<QString, QString>& values) override;
     Recovery readRecovery() override;
-    bool removeRecovery() override {
-        recovery.clear();
-        ++recoveryRemovals;
-        return true;
-    }
+    bool removeRecovery() override;
     static QString path(const QString& app, const QString& section, const QString& key) {
         return app + "/" + section + "/" + key;
     }
@@ -100,6 +88,18 @@ class MemorySettings : public SettingsStore {
     bool failRecovery = false;
     int recoveryWrites = 0;
     int recoveryRemovals = 0;
+
+    // What reached the store durably, in one order: a recovery copy that replaced the last (its values), a
+    // flush that succeeded (the paths and values written since the application's last flush), a removal.
+    struct Event {
+        enum class Kind { Recovery, Flush, Removal } kind;
+        QString app; // a flush's application
+        QMap<QString, QString> values;
+    };
+    QList<Event> events;
+
+  private:
+    QMap<QString, QString> unflushed; // path -> value written since its application's last flush
 };
 
 class RecordingDialogs : public Dialogs {
