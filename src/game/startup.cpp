@@ -159,11 +159,14 @@ bool Vel::writeRecovery() {
 }
 
 // The copy goes first: a run killed between the two writes then leaves a copy as new as the record, never an
-// older one that the next start would put over it. A copy that cannot be replaced is removed for the same
-// reason.
+// older one that the next start would put over it. A copy that cannot be replaced is older than the record
+// once the record is saved, and is removed then; while the record cannot be saved either, it is still the
+// newest account of the seat's play, and is kept for the next start.
 bool Vel::saveSeatRecord() {
-    if (!writeRecovery()) svc.settings.removeRecovery();
-    return saveRecord(svc.settings, mod.playernumber, player);
+    const bool copied = writeRecovery();
+    const bool saved = saveRecord(svc.settings, mod.playernumber, player);
+    if (saved && !copied) svc.settings.removeRecovery();
+    return saved;
 }
 
 void Vel::refreshCreditMeters() {

@@ -252,16 +252,25 @@ void TestMachine::failedSaveAtClose_data() {
     QTest::addColumn<int>("boxes");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<bool>("recoveryKept");
+    QTest::addColumn<bool>("copyFails"); // the recovery copy cannot be replaced either
     QTest::newRow("close box, quit without saving")
-        << "close" << QList<bool>{} << false << 1 << false << false;
-    QTest::newRow("close box, retry succeeds") << "close" << QList<bool>{true} << false << 1 << true << false;
+        << "close" << QList<bool>{} << false << 1 << false << false << false;
+    QTest::newRow("close box, retry succeeds")
+        << "close" << QList<bool>{true} << false << 1 << true << false << false;
     QTest::newRow("close box, retry fails, then quit")
-        << "close" << QList<bool>{true, false} << false << 2 << false << false;
+        << "close" << QList<bool>{true, false} << false << 2 << false << false << false;
     QTest::newRow("exit, quit without saving asks once")
-        << "exit" << QList<bool>{} << false << 1 << false << false;
-    QTest::newRow("exit, retry succeeds") << "exit" << QList<bool>{true} << false << 1 << true << false;
-    QTest::newRow("a signal: no box") << "signal" << QList<bool>{} << false << 0 << false << true;
-    QTest::newRow("a signal while the box is open") << "close" << QList<bool>{} << true << 1 << false << true;
+        << "exit" << QList<bool>{} << false << 1 << false << false << false;
+    QTest::newRow("exit, retry succeeds")
+        << "exit" << QList<bool>{true} << false << 1 << true << false << false;
+    QTest::newRow("a signal: no box") << "signal" << QList<bool>{} << false << 0 << false << true << false;
+    QTest::newRow("a signal while the box is open")
+        << "close" << QList<bool>{} << true << 1 << false << true << false;
+    // The copy written at the last coin is then the only place the coin is kept.
+    QTest::newRow("a signal, and no copy either")
+        << "signal" << QList<bool>{} << false << 0 << false << true << true;
+    QTest::newRow("close box, no copy, retry succeeds")
+        << "close" << QList<bool>{true} << false << 1 << true << false << true;
 }
 
 void TestMachine::failedSaveAtClose() {
@@ -271,10 +280,12 @@ void TestMachine::failedSaveAtClose() {
     QFETCH(int, boxes);
     QFETCH(bool, saved);
     QFETCH(bool, recoveryKept);
+    QFETCH(bool, copyFails);
     GameFixture f;
     Vel& v = f.start({{"bank", "300"}});
     v.COINSIN_Click();
     f.fakes.settings.failFlush = true;
+    f.fakes.settings.failRecovery = copyFails;
     f.fakes.settings.failReason = "the disk is full";
     for (bool a : answers)
         f.fakes.dialogs.retryAnswers.push_back(a);
@@ -304,7 +315,8 @@ void TestMachine::failedSaveAtClose() {
     QCOMPARE(f.fakes.dialogs.dismissals, signalInBox ? 1 : 0);
     QCOMPARE(v.exitStatus(), saved ? 0 : 1);
     if (saved) QCOMPARE(f.stored("bank"), QString("320"));
-    QCOMPARE(f.fakes.settings.recoveryRemovals, recoveryKept ? 0 : 1);
+    if (!copyFails) QCOMPARE(f.fakes.settings.recoveryRemovals, recoveryKept ? 0 : 1);
+    QCOMPARE(f.fakes.settings.recovery.isEmpty(), !recoveryKept);
     if (recoveryKept) QCOMPARE(f.fakes.settings.recovery.value("bank"), QString("320"));
     QCOMPARE(f.fakes.display.modes.size(), how == "exit" ? 2 : 1); // the other closing steps still run
 }
