@@ -11,13 +11,19 @@
 //              clicks every 100 ms, and whether a click is heard then
 //   series     a whole free-spin series of the game window on the real output, beside the same load:
 //              stretches of exact silence inside the series music, and the stream's underflows
+//   clean      what the output adds above the clips' band, recorded at 44.1 kHz: the energy above 11.2 kHz
+//              over all 24 clips, and the image at 13.05 kHz of a 9 kHz tone clip; anchor: paplay of the
+//              same files on the same server
+//   first      play to sound of the first clip after start-up and of the first clip after 10 s of silence,
+//              with module-suspend-on-idle on the null sink, recorded by a client that lets the sink
+//              suspend; anchor: a clip on the running stream right after
 //
-//   bench_sound [latency] [dropouts[=seconds]] [idle] [return] [series]     all when none is named; the
-//                                                                          dropout runs last 180 s each by
-//                                                                          default
-// Needs pulseaudio, pacat and parec; no display. Prints "name value" lines.
+//   bench_sound [latency] [dropouts[=seconds]] [idle] [return] [series] [clean] [first]
+//              all when none is named; the dropout runs last 180 s each by default
+// Needs pulseaudio, pacat, paplay and parec; no display. Prints "name value" lines.
 #include "livesound.h"
 #include "platform/pulsesoundout.h"
+#include "platform/wave.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,9 +39,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <optional>
+#include <pulse/pulseaudio.h>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
@@ -134,6 +144,111 @@ Dropouts dropouts(const QList<qint16>& s) {
     d.soundMinutes = double(last - first) / Rate / 60;
     return d;
 }
+
+// A 16-bit mono WAVE file of `s` at `rate`.
+QByteArray wave(const QList<qint16>& s, int rate) {
+    QByteArray w(44 + 2 * s.size(), Qt::Uninitialized);
+    char* d = w.data();
+    std::memcpy(d, "RIFF", 4);
+    qToLittleEndian<quint32>(quint32(36 + 2 * s.size()), d + 4);
+    std::memcpy(d + 8, "WAVEfmt ", 8);
+    qToLittleEndian<quint32>(16, d + 16);
+    qToLittleEndian<quint16>(1, d + 20);
+    qToLittleEndian<quint16>(1, d + 22);
+    qToLittleEndian<quint32>(quint32(rate), d + 24);
+    qToLittleEndian<quint32>(quint32(2 * rate), d + 28);
+    qToLittleEndian<quint16>(2, d + 32);
+    qToLittleEndian<quint16>(16, d + 34);
+    std::memcpy(d + 36, "data", 4);
+    qToLittleEndian<quint32>(quint32(2 * s.size()), d + 40);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        qToLittleEndian<qint16>(s[i], d + 44 + 2 * i);
+    return w;
+}
+
+// A recording of the null sink's monitor that does not keep the sink awake, so that it suspends when idle
+// as a desktop's does. Each sample's time is when its piece arrived, less what came after it in the piece.
+class QuietRecorder {
+  public:
+    explicit QuietRecorder(int rate) : rate(rate) {
+        loop = pa_threaded_mainloop_new();
+        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "bench recorder");
+        pa_context_set_state_callback(context, &QuietRecorder::signal, this);
+        pa_threaded_mainloop_lock(loop);
+        pa_threaded_mainloop_start(loop);
+        pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+        while (pa_context_get_state(context) != PA_CONTEXT_READY &&
+               PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+            pa_threaded_mainloop_wait(loop);
+        if (pa_context_get_state(context) == PA_CONTEXT_READY) {
+            const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(rate), 1};
+            stream = pa_stream_new(context, "bench recording", &spec, nullptr);
+            pa_stream_set_read_callback(stream, &QuietRecorder::onRead, this);
+            pa_buffer_attr attr{};
+            attr.maxlength = uint32_t(-1);
+            attr.fragsize = uint32_t(pa_usec_to_bytes(5000, &spec));
+            ok = pa_stream_connect_record(
+                     stream, "vsink.monitor", &attr,
+                     pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND)) == 0;
+        }
+        pa_threaded_mainloop_unlock(loop);
+    }
+    ~QuietRecorder() {
+        pa_threaded_mainloop_lock(loop);
+        if (stream) {
+            pa_stream_disconnect(stream);
+            pa_stream_unref(stream);
+        }
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        pa_threaded_mainloop_unlock(loop);
+        pa_threaded_mainloop_stop(loop);
+        pa_threaded_mainloop_free(loop);
+    }
+    QuietRecorder(const QuietRecorder&) = delete;
+    QuietRecorder& operator=(const QuietRecorder&) = delete;
+
+    // When the first sample louder than about -40 dBFS after `fromMs` was played; none when there is none.
+    std::optional<double> firstAudibleAfter(double fromMs) {
+        std::lock_guard lock(mutex);
+        for (const Piece& p : pieces)
+            for (qsizetype i = 0; i < p.samples.size(); ++i) {
+                const double at = p.arrivedMs - double(p.samples.size() - i) * 1000.0 / rate;
+                if (at >= fromMs - 5 && std::abs(int(p.samples[i])) > 330) return at;
+            }
+        return std::nullopt;
+    }
+    bool ok = false;
+
+  private:
+    struct Piece {
+        double arrivedMs;
+        QList<qint16> samples;
+    };
+    static void signal(pa_context*, void* self) {
+        pa_threaded_mainloop_signal(static_cast<QuietRecorder*>(self)->loop, 0);
+    }
+    static void onRead(pa_stream* s, size_t, void* self) {
+        auto* r = static_cast<QuietRecorder*>(self);
+        const void* data = nullptr;
+        size_t n = 0;
+        while (pa_stream_peek(s, &data, &n) == 0 && n > 0) {
+            Piece p{test::steadyMs(), QList<qint16>(qsizetype(n / 2), 0)};
+            if (data) std::memcpy(p.samples.data(), data, n / 2 * 2);
+            {
+                std::lock_guard lock(r->mutex);
+                r->pieces.push_back(std::move(p));
+            }
+            pa_stream_drop(s);
+        }
+    }
+    const int rate;
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
+    pa_stream* stream = nullptr;
+    std::mutex mutex;
+    std::vector<Piece> pieces;
+};
 
 class Bench {
   public:
@@ -336,6 +451,119 @@ class Bench {
         print("sound_series_stream_underflows", sound.out.underflows());
     }
 
+    // Every clip through the output and through paplay, each recorded whole at 44.1 kHz.
+    void clean() {
+        QList<int> ids;
+        for (int id = 101; id <= 125; ++id)
+            if (id != 105) ids << id;
+        const QByteArray tone = wave(
+            [] {
+                QList<qint16> s(22050);
+                for (qsizetype i = 0; i < s.size(); ++i)
+                    s[i] = qint16(
+                        std::lround(16384 * std::sin(2 * std::numbers::pi * 9000 * double(i) / 22050)));
+                return s;
+            }(),
+            22050);
+        struct Take {
+            double aboveDb = 0;
+            double imageDb = 0;
+        };
+        auto take = [&](const char* name,
+                        const std::function<void(const QByteArray&, double)>& play) -> Take {
+            Take t;
+            {
+                test::Recorder recorder(pulse, Rate,
+                                        pulse.folder() + QStringLiteral("/clean-%1.raw").arg(name));
+                if (const QString e = recorder.start(); !e.isEmpty()) {
+                    fail(e);
+                    return t;
+                }
+                for (int id : ids) {
+                    const QByteArray clip = resource(id);
+                    const std::optional<WaveClip> w = parseWave(clip);
+                    play(clip,
+                         w ? double(w->pcm.size()) / w->channels / (w->bitsPerSample / 8) / w->sampleRate
+                           : 1);
+                }
+                t.aboveDb = test::energyAboveDb(recorder.samples(), Rate, 11200);
+            }
+            test::Recorder recorder(pulse, Rate, pulse.folder() + QStringLiteral("/tone-%1.raw").arg(name));
+            if (const QString e = recorder.start(); !e.isEmpty()) {
+                fail(e);
+                return t;
+            }
+            play(tone, 1);
+            const QList<qint16> s = test::sounding(recorder.samples());
+            const QList<qint16> middle = s.mid(s.size() / 4, s.size() / 2);
+            t.imageDb = 20 * std::log10(std::max(test::toneLevel(middle, Rate, 13050), 1e-9) /
+                                        std::max(test::toneLevel(middle, Rate, 9000), 1e-9));
+            return t;
+        };
+        const Take ours = [&] {
+            PulseSoundOut out;
+            return take("output", [&](const QByteArray& clip, double seconds) {
+                out.play(clip, false);
+                QThread::msleep(ulong(seconds * 1000) + 300);
+            });
+        }();
+        const QString file = pulse.folder() + "/clip.wav";
+        const Take anchor = take("paplay", [&](const QByteArray& clip, double) {
+            QFile f(file);
+            if (!f.open(QIODevice::WriteOnly) || f.write(clip) != clip.size())
+                return void(fail("no clip file"));
+            f.close();
+            QProcess paplay;
+            paplay.setProcessEnvironment(pulse.env());
+            paplay.start(QStandardPaths::findExecutable("paplay"), {"-d", "vsink", file});
+            if (!paplay.waitForFinished(60000)) fail("paplay did not end");
+            QThread::msleep(300);
+        });
+        print("sound_clips_energy_above_11k2_db", ours.aboveDb);
+        print("sound_paplay_clips_energy_above_11k2_db", anchor.aboveDb);
+        print("sound_clips_energy_above_11k2_over_paplay_db", ours.aboveDb - anchor.aboveDb);
+        print("sound_tone_9k_image_db", ours.imageDb);
+        print("sound_paplay_tone_9k_image_db", anchor.imageDb);
+    }
+
+    // On a server whose idle sink suspends, as a desktop's does.
+    void first() {
+        pulse.stop();
+        if (const QString e = pulse.start({"module-suspend-on-idle"}); !e.isEmpty()) return void(fail(e));
+        QuietRecorder recorder(Rate);
+        if (!recorder.ok) return void(fail("no recording"));
+        const QByteArray click = resource(124);
+        auto heard = [&](PulseSoundOut& out) -> std::optional<double> {
+            const double at = test::steadyMs();
+            out.play(click, false);
+            QThread::msleep(1500);
+            const std::optional<double> sound = recorder.firstAudibleAfter(at);
+            return sound ? std::optional(*sound - at) : std::nullopt;
+        };
+        QList<double> startUp, afterSilence, running;
+        int unheard = 0;
+        for (int round = 0; round < 4; ++round) {
+            QThread::msleep(10000); // the sink suspends
+            PulseSoundOut out;
+            for (QList<double>* figure : {&startUp, &afterSilence, &running}) {
+                if (figure == &afterSilence) QThread::msleep(10000);
+                if (figure == &running) QThread::msleep(200);
+                if (auto ms = heard(out))
+                    *figure << *ms;
+                else
+                    ++unheard;
+            }
+        }
+        print("sound_first_after_start_up_median_ms", quantile(startUp, 0.5));
+        print("sound_first_after_start_up_max_ms", quantile(startUp, 1));
+        print("sound_first_after_silence_median_ms", quantile(afterSilence, 0.5));
+        print("sound_first_after_silence_max_ms", quantile(afterSilence, 1));
+        print("sound_first_running_anchor_median_ms", quantile(running, 0.5));
+        print("sound_first_unheard_plays", unheard);
+        pulse.stop();
+        if (const QString e = pulse.start(); !e.isEmpty()) fail(e);
+    }
+
     int status = 0;
 
   private:
@@ -389,7 +617,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setAttribute(Qt::AA_Use96Dpi, true);
     QStringList what = app.arguments().mid(1);
-    if (what.isEmpty()) what = {"latency", "dropouts", "idle", "return", "series"};
+    if (what.isEmpty()) what = {"latency", "dropouts", "idle", "return", "series", "clean", "first"};
     Bench bench;
     if (!bench.start()) return 1;
     for (const QString& w : what) {
@@ -403,6 +631,10 @@ int main(int argc, char** argv) {
             bench.serverReturn();
         else if (w == "series")
             bench.series();
+        else if (w == "clean")
+            bench.clean();
+        else if (w == "first")
+            bench.first();
         else {
             std::fprintf(stderr, "bench_sound: unknown figure %s\n", qPrintable(w));
             return 2;

@@ -1,8 +1,9 @@
 #pragma once
-// The real sound output: one PulseAudio playback stream, written on the server's own requests from the
-// thread of PulseAudio's threaded main loop. The UI thread blocks in sleeps during reel frames and pauses,
-// so nothing it does may hold up the stream, and it never waits for the sound thread or the server: a play
-// leaves the clip in a mailbox and pokes the sound thread through a pipe.
+// The real sound output: one PulseAudio playback stream at the clips' own rate, filled by the mixer
+// (platform/mixer.h) on the server's own requests, from the thread of PulseAudio's threaded main loop. The UI
+// thread blocks in sleeps during reel frames and pauses, so nothing it does may hold up the stream, and it
+// never waits for the sound thread or the server: a play leaves the clip in a mailbox and pokes the sound
+// thread through a pipe.
 //
 // The stream is corked a few seconds after the last clip has ended (at once after a stop), so a silent game
 // costs nothing; the next play resumes it. When the server goes away, plays ask for a new connection, at most
