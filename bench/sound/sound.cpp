@@ -57,11 +57,6 @@ namespace {
 
 constexpr int Rate = 44100;
 
-QByteArray resource(int id) {
-    QFile f(QStringLiteral(":/sounds/RESOURCE_ID_%1").arg(id));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void print(const char* name, double value) {
     std::printf("%s %.2f\n", name, value);
     std::fflush(stdout);
@@ -143,27 +138,6 @@ Dropouts dropouts(const QList<qint16>& s) {
     d.count = int(silentGaps(s, Rate).size());
     d.soundMinutes = double(last - first) / Rate / 60;
     return d;
-}
-
-// A 16-bit mono WAVE file of `s` at `rate`.
-QByteArray wave(const QList<qint16>& s, int rate) {
-    QByteArray w(44 + 2 * s.size(), Qt::Uninitialized);
-    char* d = w.data();
-    std::memcpy(d, "RIFF", 4);
-    qToLittleEndian<quint32>(quint32(36 + 2 * s.size()), d + 4);
-    std::memcpy(d + 8, "WAVEfmt ", 8);
-    qToLittleEndian<quint32>(16, d + 16);
-    qToLittleEndian<quint16>(1, d + 20);
-    qToLittleEndian<quint16>(1, d + 22);
-    qToLittleEndian<quint32>(quint32(rate), d + 24);
-    qToLittleEndian<quint32>(quint32(2 * rate), d + 28);
-    qToLittleEndian<quint16>(2, d + 32);
-    qToLittleEndian<quint16>(16, d + 34);
-    std::memcpy(d + 36, "data", 4);
-    qToLittleEndian<quint32>(quint32(2 * s.size()), d + 40);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        qToLittleEndian<qint16>(s[i], d + 44 + 2 * i);
-    return w;
 }
 
 // A recording of the null sink's monitor that does not keep the sink awake, so that it suspends when idle
@@ -261,7 +235,7 @@ class Bench {
         test::Recorder recorder(pulse, Rate, pulse.folder() + "/latency.raw");
         if (const QString e = recorder.start(); !e.isEmpty()) return void(fail(e));
         PulseSoundOut out;
-        const QByteArray stop = resource(116);
+        const QByteArray stop = test::bankClip(116);
         // Each play is measured against its own piece of recording, read while the stream runs: the
         // recording's clock holds for its last second (see Recorder::timeOf).
         auto measure = [&](int waitMs) -> std::optional<double> {
@@ -305,7 +279,7 @@ class Bench {
             test::Recorder recorder(pulse, Rate, pulse.folder() + "/game.raw");
             if (const QString e = recorder.start(); !e.isEmpty()) return void(fail(e));
             PulseSoundOut out;
-            out.play(resource(117), true);
+            out.play(test::bankClip(117), true);
             QThread::msleep(ulong(seconds) * 1000);
             out.stop();
             QThread::msleep(300);
@@ -345,7 +319,7 @@ class Bench {
     void idle() {
         const Usage before = usageOver(5000);
         PulseSoundOut out;
-        out.play(resource(116), false);
+        out.play(test::bankClip(116), false);
         QThread::msleep(10000);
         const Usage after = usageOver(10000);
         print("sound_idle_cpu_percent", after.cpuPercent);
@@ -356,7 +330,7 @@ class Bench {
 
     void serverReturn() {
         PulseSoundOut out;
-        const QByteArray click = resource(124);
+        const QByteArray click = test::bankClip(124);
         out.play(click, false);
         QThread::msleep(500);
         QList<double> back;
@@ -456,7 +430,7 @@ class Bench {
         QList<int> ids;
         for (int id = 101; id <= 125; ++id)
             if (id != 105) ids << id;
-        const QByteArray tone = wave(
+        const QByteArray tone = test::waveFile(
             [] {
                 QList<qint16> s(22050);
                 for (qsizetype i = 0; i < s.size(); ++i)
@@ -480,7 +454,7 @@ class Bench {
                     return t;
                 }
                 for (int id : ids) {
-                    const QByteArray clip = resource(id);
+                    const QByteArray clip = test::bankClip(id);
                     const std::optional<WaveClip> w = parseWave(clip);
                     play(clip,
                          w ? double(w->pcm.size()) / w->channels / (w->bitsPerSample / 8) / w->sampleRate
@@ -532,7 +506,7 @@ class Bench {
         if (const QString e = pulse.start({"module-suspend-on-idle"}); !e.isEmpty()) return void(fail(e));
         QuietRecorder recorder(Rate);
         if (!recorder.ok) return void(fail("no recording"));
-        const QByteArray click = resource(124);
+        const QByteArray click = test::bankClip(124);
         auto heard = [&](PulseSoundOut& out) -> std::optional<double> {
             const double at = test::steadyMs();
             out.play(click, false);

@@ -25,11 +25,6 @@ using namespace velora;
 
 namespace {
 
-QByteArray resource(int id) {
-    QFile f(QStringLiteral(":/sounds/RESOURCE_ID_%1").arg(id));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct Resources {
     int descriptors = 0;
     int threads = 0;
@@ -126,7 +121,7 @@ class TestSoundOutLifecycle : public QObject {
     // One output's life, destroyed at `point`; `cycle` varies where within the point it falls.
     void live(Point point, int cycle);
     test::PrivatePulse pulse;
-    const QByteArray click = resource(124);
+    const QByteArray click = test::bankClip(124);
 };
 
 void TestSoundOutLifecycle::initTestCase() {

@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QTest>
 #include <QThread>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -33,34 +32,6 @@ namespace {
 
 constexpr int RecordRate = 8000;
 constexpr int WindowMs = 50;
-
-QByteArray resource(int id) {
-    QFile f(QStringLiteral(":/sounds/RESOURCE_ID_%1").arg(id));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A 16-bit mono WAVE file of the given samples.
-QByteArray wave(const QList<qint16>& s, int rate = 22050) {
-    QByteArray w(44 + 2 * s.size(), Qt::Uninitialized);
-    char* d = w.data();
-    auto put32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, d + at); };
-    auto put16 = [&](int at, quint16 v) { qToLittleEndian<quint16>(v, d + at); };
-    std::memcpy(d, "RIFF", 4);
-    put32(4, quint32(36 + 2 * s.size()));
-    std::memcpy(d + 8, "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, quint32(rate));
-    put32(28, quint32(2 * rate));
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(d + 36, "data", 4);
-    put32(40, quint32(2 * s.size()));
-    for (qsizetype i = 0; i < s.size(); ++i)
-        qToLittleEndian<qint16>(s[i], d + 44 + 2 * i);
-    return w;
-}
 
 // A tone at half of full scale at 22050 Hz, starting at a zero crossing. One second of 300 Hz is a whole
 // number of periods, so it loops without a seam.
@@ -189,7 +160,7 @@ int TestSoundOutLive::soundMs() {
 }
 
 void TestSoundOutLive::playUntil(PulseSoundOut& out, bool expected, int limitMs) {
-    const QByteArray click = resource(124);
+    const QByteArray click = test::bankClip(124);
     QElapsedTimer clock;
     clock.start();
     qint64 slowest = 0;
@@ -218,7 +189,7 @@ bool TestSoundOutLive::streamBecomes(bool corked, int limitMs) {
 
 void TestSoundOutLive::clickIsHeard(PulseSoundOut& out) {
     const int before = int(onsets(recorder->samples(0), RecordRate).size());
-    QVERIFY(out.play(resource(124), false));
+    QVERIFY(out.play(test::bankClip(124), false));
     QThread::msleep(200);
     const qsizetype after = onsets(recorder->samples(), RecordRate).size();
     QVERIFY2(after > before, "the click was not heard");
@@ -227,7 +198,7 @@ void TestSoundOutLive::clickIsHeard(PulseSoundOut& out) {
 void TestSoundOutLive::playsOnWhileTheCallerSleeps() {
     {
         PulseSoundOut out;
-        QVERIFY(out.play(resource(117), true));
+        QVERIFY(out.play(test::bankClip(117), true));
         QThread::msleep(1500);
         // Destroyed while the music loops: it falls silent and its thread ends.
     }
@@ -240,9 +211,9 @@ void TestSoundOutLive::loopsUntilTheNextClip() {
     // The "not enough credit" clip is 0.51 s of two falling notes: looped through a sleep of 1.5 s it starts
     // three times (at 0, 0.51 and 1.02 s), and then the click is heard.
     PulseSoundOut out;
-    QVERIFY(out.play(resource(125), true));
+    QVERIFY(out.play(test::bankClip(125), true));
     QThread::msleep(1500);
-    QVERIFY(out.play(resource(124), false));
+    QVERIFY(out.play(test::bankClip(124), false));
     QThread::msleep(500);
     const QList<qint16> s = recorder->samples();
     const qsizetype notes = onsets(s, RecordRate).size();
@@ -260,9 +231,9 @@ void TestSoundOutLive::reelStopsInQuickSuccessionAreEachHeard() {
     for (int take = 0; take < Takes; ++take) {
         record();
         PulseSoundOut out;
-        const QByteArray stop = resource(116);
+        const QByteArray stop = test::bankClip(116);
         // The stream opens at the first play; the reels come later.
-        QVERIFY(out.play(resource(124), false));
+        QVERIFY(out.play(test::bankClip(124), false));
         QThread::msleep(300);
         played.clear();
         for (int i = 0; i < 5; ++i) {
@@ -341,8 +312,8 @@ void TestSoundOutLive::cutOffFadesWithoutAStep() {
     for (int take = 0; take < Takes; ++take) {
         record(Rate);
         PulseSoundOut out;
-        const QByteArray sine = wave(tone());
-        const QByteArray silence = wave(QList<qint16>(4410, 0));
+        const QByteArray sine = test::waveFile(tone(), 22050);
+        const QByteArray silence = test::waveFile(QList<qint16>(4410, 0), 22050);
         // The stream opens first. (The sink's monitor shows a jump where a new stream joins the sink: the
         // sink rewinds to mix the stream in as early as it can, and the monitor has already passed on what
         // it rewinds.)
@@ -387,9 +358,9 @@ void TestSoundOutLive::cutOffFadesWithoutAStep() {
 void TestSoundOutLive::nextClipCutsOffThePlayingOne() {
     // The biggest fanfare runs 14.5 s; the click that follows it after 0.4 s ends everything within moments.
     PulseSoundOut out;
-    QVERIFY(out.play(resource(115), false));
+    QVERIFY(out.play(test::bankClip(115), false));
     QThread::msleep(400);
-    QVERIFY(out.play(resource(124), false));
+    QVERIFY(out.play(test::bankClip(124), false));
     QThread::msleep(1200);
     const int ms = soundMs();
     QVERIFY2(ms > 0, "nothing was heard");
@@ -398,7 +369,7 @@ void TestSoundOutLive::nextClipCutsOffThePlayingOne() {
 
 void TestSoundOutLive::stopSilencesTheLoop() {
     PulseSoundOut out;
-    QVERIFY(out.play(resource(117), true));
+    QVERIFY(out.play(test::bankClip(117), true));
     QThread::msleep(300);
     out.stop();
     QThread::msleep(1000);
@@ -411,10 +382,10 @@ void TestSoundOutLive::silenceCorksTheStream() {
     // A few seconds after the last clip, and soon after a stop, the server holds the stream still: the game
     // is woken by nothing while it is silent. The next play is heard at once.
     PulseSoundOut out;
-    QVERIFY(out.play(resource(124), false));
+    QVERIFY(out.play(test::bankClip(124), false));
     QVERIFY(streamBecomes(false, 2000));
     QVERIFY2(streamBecomes(true, 8000), "still running 8 s after the last clip");
-    QVERIFY(out.play(resource(117), true));
+    QVERIFY(out.play(test::bankClip(117), true));
     QVERIFY(streamBecomes(false, 2000));
     QThread::msleep(300);
     QVERIFY(streamBecomes(false, 0));
@@ -432,7 +403,7 @@ void TestSoundOutLive::clipsComeOutAsTheServerPlaysThem() {
     for (int take = 0; take < Takes; ++take) {
         record(Rate);
         PulseSoundOut out;
-        QVERIFY(out.play(wave(tone(9000, 1)), false));
+        QVERIFY(out.play(test::waveFile(tone(9000, 1), 22050), false));
         QThread::msleep(1300);
         s = test::sounding(recorder->samples());
         if (out.underflows() == 0) break;
@@ -457,7 +428,7 @@ void TestSoundOutLive::firstPlaysOfAConnectionAreTaken() {
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < 30; ++i) {
-        if (!out.play(resource(124), false)) refused << QString::number(clock.elapsed());
+        if (!out.play(test::bankClip(124), false)) refused << QString::number(clock.elapsed());
         QThread::msleep(50);
     }
     QVERIFY2(
@@ -476,7 +447,7 @@ void TestSoundOutLive::firstClipOfAStreamIsHeardWhole() {
     for (int take = 0; take < Takes; ++take) {
         record(Rate, 50);
         PulseSoundOut out;
-        const QByteArray stop = resource(116);
+        const QByteArray stop = test::bankClip(116);
         QVERIFY(out.play(stop, false));
         QThread::msleep(800);
         QVERIFY(out.play(stop, false));
@@ -515,7 +486,7 @@ void TestSoundOutLive::serverTroubleIsSurvived() {
     QFETCH(int, refusedWithinMs);
     recorder.reset();
     PulseSoundOut out;
-    const QByteArray music = resource(117);
+    const QByteArray music = test::bankClip(117);
     switch (trouble) {
     case Trouble::Stopped:
     case Trouble::Killed:
@@ -584,7 +555,7 @@ void TestSoundOutLive::loopPlayedWhileTheServerIsAwayIsHeardOnItsReturn() {
     recorder.reset();
     pulse.kill();
     PulseSoundOut out;
-    out.play(resource(117), true);
+    out.play(test::bankClip(117), true);
     QThread::msleep(500);
     const QString error = pulse.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <complex>
 #include <csignal>
+#include <cstring>
 #include <numbers>
 #include <numeric>
 #include <vector>
@@ -220,6 +221,31 @@ QList<qsizetype> onsets(const QList<qint16>& s, int rate, double floor, int gapM
         }
     }
     return found;
+}
+
+QByteArray bankClip(int id) {
+    QFile f(QStringLiteral(":/sounds/RESOURCE_ID_%1").arg(id));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray waveFile(const QList<qint16>& s, int rate) {
+    QByteArray w(44 + 2 * s.size(), Qt::Uninitialized);
+    char* d = w.data();
+    std::memcpy(d, "RIFF", 4);
+    qToLittleEndian<quint32>(quint32(36 + 2 * s.size()), d + 4);
+    std::memcpy(d + 8, "WAVEfmt ", 8);
+    qToLittleEndian<quint32>(16, d + 16);
+    qToLittleEndian<quint16>(1, d + 20); // PCM
+    qToLittleEndian<quint16>(1, d + 22); // mono
+    qToLittleEndian<quint32>(quint32(rate), d + 24);
+    qToLittleEndian<quint32>(quint32(2 * rate), d + 28);
+    qToLittleEndian<quint16>(2, d + 32);
+    qToLittleEndian<quint16>(16, d + 34);
+    std::memcpy(d + 36, "data", 4);
+    qToLittleEndian<quint32>(quint32(2 * s.size()), d + 40);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        qToLittleEndian<qint16>(s[i], d + 44 + 2 * i);
+    return w;
 }
 
 double toneLevel(const QList<qint16>& s, int rate, double hz) {

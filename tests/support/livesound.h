@@ -99,6 +99,11 @@ class Recorder {
 // previous start. Sample indexes.
 QList<qsizetype> onsets(const QList<qint16>& s, int rate, double floor = 300, int gapMs = 60);
 
+// A clip of the game's sound bank, as built into the program.
+QByteArray bankClip(int id);
+// A 16-bit mono WAVE file of `s` at `rate`.
+QByteArray waveFile(const QList<qint16>& s, int rate);
+
 // The level of the tone at `hz` in `s` (a Hann window over the whole of it), as an amplitude.
 double toneLevel(const QList<qint16>& s, int rate, double hz);
 // Of the energy of `s`, the part above `hz`, in decibels.
