@@ -101,8 +101,10 @@ class PulseEngine {
     // asks; only then is the loop stopped and freed.
     ~PulseEngine() {
         if (loop) {
-            if (running) pa_threaded_mainloop_lock(loop);
-            if (running) settleHandshake();
+            if (running) {
+                pa_threaded_mainloop_lock(loop);
+                settleHandshake();
+            }
             teardown();
             if (retryEvent) api->time_free(retryEvent);
             if (tidyEvent) api->defer_free(tidyEvent);
