@@ -37,7 +37,6 @@ class Mixer {
     bool stopped() const { return silenced; }
     // Everything is dropped at once, without a fade (the stream it played into is gone).
     void clear();
-    int rate() const { return streamRate; }
 
   private:
     // The band-limited interpolation kernel for one ratio of rates, tabulated finely.

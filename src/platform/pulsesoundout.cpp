@@ -296,12 +296,6 @@ class PulseEngine {
     }
 
     void streamReady() {
-        // The sink has rendered up to its own latency ahead of what it plays, about half the stream's
-        // length, and a stream that starts into it loses what falls before the sink's next render: the
-        // stream starts with that much silence, so that its first clip is heard from its start.
-        const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
-        const size_t length = attr ? attr->tlength / sizeof(qint16) : size_t(Rate) * TargetMs / 1000;
-        leadFrames = length / 2 + size_t(Rate) * 2 / 1000;
         health.store(Health::Ready);
         if (!corked) starting();
         service();
@@ -346,11 +340,16 @@ class PulseEngine {
         awaitingRequests.store(false);
     }
 
-    // The stream plays from here on: the server must keep asking, and what it is given first is lead.
+    // The stream plays from here on: the server must keep asking. The sink has rendered up to its own
+    // latency ahead of what it plays, about half the stream's length, and a stream that starts into it loses
+    // what falls before the sink's next render: the stream starts with that much silence, so that its first
+    // clip is heard from its start.
     void starting() {
         lastRequestMs.store(nowMs());
         awaitingRequests.store(true);
-        lead = leadFrames;
+        const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
+        const size_t length = attr ? attr->tlength / sizeof(qint16) : size_t(Rate) * TargetMs / 1000;
+        lead = length / 2 + size_t(Rate) * 2 / 1000;
     }
 
     // The server's request: the next `bytes` of the stream.
@@ -414,8 +413,7 @@ class PulseEngine {
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     bool corked = false;
-    size_t leadFrames = 0;   // silence a starting stream begins with
-    size_t lead = 0;         // of it, still to write
+    size_t lead = 0;         // silence a starting stream still has to begin with
     size_t silentFrames = 0; // written since the mixer last had anything to play
     Mixer mixer{Rate};
 };

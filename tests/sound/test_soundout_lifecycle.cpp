@@ -5,7 +5,6 @@
 #include "platform/pulsesoundout.h"
 #include "watchdog.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -143,19 +142,13 @@ void TestSoundOutLifecycle::live(Point point, int cycle) {
         // The handshake takes a millisecond or two here: the cycles sweep across it in small steps.
         QThread::usleep(ulong(cycle * 13 % 3000));
         break;
-    case Point::Connected: {
-        QDeadlineTimer limit(3000);
-        while (!pulse.streamCorked() && !limit.hasExpired())
-            QThread::msleep(5);
+    case Point::Connected:
+        pulse.awaitStream(3000);
         break;
-    }
-    case Point::Corked: {
+    case Point::Corked:
         out.stop();
-        QDeadlineTimer limit(5000);
-        while (pulse.streamCorked() != std::optional<bool>(true) && !limit.hasExpired())
-            QThread::msleep(20);
+        pulse.awaitStream(5000, true);
         break;
-    }
     case Point::ServerStopped:
         QThread::msleep(20);
         break;

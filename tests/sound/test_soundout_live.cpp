@@ -111,7 +111,6 @@ class TestSoundOutLive : public QObject {
     // Calls play every 20 ms until it returns `expected` or `limitMs` pass; fails when a call takes long.
     void playUntil(PulseSoundOut& out, bool expected, int limitMs);
     // Whether the stream is corked becomes `corked` within `limitMs`; false when it does not.
-    bool streamBecomes(bool corked, int limitMs);
     // The click, played and recorded afresh, is heard.
     void clickIsHeard(PulseSoundOut& out);
 
@@ -176,15 +175,6 @@ void TestSoundOutLive::playUntil(PulseSoundOut& out, bool expected, int limitMs)
     QVERIFY2(result == expected, qPrintable(QStringLiteral("play did not return %1 within %2 ms")
                                                 .arg(expected ? "true" : "false")
                                                 .arg(limitMs)));
-}
-
-bool TestSoundOutLive::streamBecomes(bool corked, int limitMs) {
-    QDeadlineTimer limit(limitMs);
-    for (;;) {
-        if (pulse.streamCorked() == std::optional<bool>(corked)) return true;
-        if (limit.hasExpired()) return false;
-        QThread::msleep(50);
-    }
 }
 
 void TestSoundOutLive::clickIsHeard(PulseSoundOut& out) {
@@ -383,14 +373,14 @@ void TestSoundOutLive::silenceCorksTheStream() {
     // is woken by nothing while it is silent. The next play is heard at once.
     PulseSoundOut out;
     QVERIFY(out.play(test::bankClip(124), false));
-    QVERIFY(streamBecomes(false, 2000));
-    QVERIFY2(streamBecomes(true, 8000), "still running 8 s after the last clip");
+    QVERIFY(pulse.awaitStream(2000, false));
+    QVERIFY2(pulse.awaitStream(8000, true), "still running 8 s after the last clip");
     QVERIFY(out.play(test::bankClip(117), true));
-    QVERIFY(streamBecomes(false, 2000));
+    QVERIFY(pulse.awaitStream(2000, false));
     QThread::msleep(300);
-    QVERIFY(streamBecomes(false, 0));
+    QVERIFY(pulse.awaitStream(0, false));
     out.stop();
-    QVERIFY2(streamBecomes(true, 1500), "still running after a stop");
+    QVERIFY2(pulse.awaitStream(1500, true), "still running after a stop");
     clickIsHeard(out);
 }
 
@@ -451,7 +441,7 @@ void TestSoundOutLive::firstClipOfAStreamIsHeardWhole() {
         QVERIFY(out.play(stop, false));
         QThread::msleep(800);
         QVERIFY(out.play(stop, false));
-        QVERIFY(streamBecomes(true, 8000));
+        QVERIFY(pulse.awaitStream(8000, true));
         QVERIFY(out.play(stop, false));
         QThread::msleep(800);
         sounds = bursts(recorder->samples(), Rate);
@@ -497,7 +487,7 @@ void TestSoundOutLive::serverTroubleIsSurvived() {
         break;
     case Trouble::StoppedBeforeAsking:
         QVERIFY(out.play(music, true));
-        QVERIFY(streamBecomes(false, 2000));
+        QVERIFY(pulse.awaitStream(2000, false));
         break;
     case Trouble::DiesWhileConnecting:
         QVERIFY(pulse.signal(SIGSTOP));

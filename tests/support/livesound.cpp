@@ -121,6 +121,16 @@ std::optional<bool> PrivatePulse::streamCorked() const {
     return std::nullopt;
 }
 
+bool PrivatePulse::awaitStream(int limitMs, std::optional<bool> corked) const {
+    QDeadlineTimer limit(limitMs);
+    for (;;) {
+        const std::optional<bool> now = streamCorked();
+        if (now && (!corked || now == corked)) return true;
+        if (limit.hasExpired()) return false;
+        QThread::msleep(10);
+    }
+}
+
 bool PrivatePulse::endStreams() const {
     const QStringList own = ownStreams();
     for (const QString& block : own)

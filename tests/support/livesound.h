@@ -44,6 +44,9 @@ class PrivatePulse {
     void stop();
     // Whether the server holds this process's playback stream corked; none when there is no such stream.
     std::optional<bool> streamCorked() const;
+    // Waits up to `limitMs` until this process has a playback stream, corked as `corked` says when it is
+    // given; false when it does not come to that.
+    bool awaitStream(int limitMs, std::optional<bool> corked = std::nullopt) const;
     // The server ends this process's playback streams, as a mixer's "kill" does; the connection stays.
     bool endStreams() const;
     QProcessEnvironment env() const;
