@@ -114,24 +114,61 @@ QString kindProblem(const QString& path) {
     return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
 }
 
-// Whether the INI file at `path` reads back as `values`. A value of a type that cannot be compared counts
-// when it comes back as that type: a save that went through is never refused.
-bool holds(const QString& path, const QList<QPair<QString, QVariant>>& values) {
-    QSettings back(path, QSettings::IniFormat);
-    back.setFallbacksEnabled(false);
-    for (const auto& [k, v] : values) {
-        const QVariant read = back.value(k);
-        if (v.metaType().isEqualityComparable() ? read != v : read.metaType() != v.metaType()) return false;
-    }
-    return true;
-}
-
 // The record's lock as the INI settings of the toolkit take it: the lock file's name, beside the file.
 QString writeLockOf(const QString& path) {
     return path + QStringLiteral(".lock");
 }
 
 } // namespace
+
+ReadBack readBack(const QString& path, const StoreContents& contents, QString* differing) {
+    // Every line the toolkit writes ends with a line end, and every key stands on a line of its own: a file
+    // cut short ends inside a line, or has lost whole lines and with them keys. A value carried over may come
+    // back in another form (the toolkit reads some values as other kinds than it writes), so only its key is
+    // asked.
+    QFile raw(path);
+    if (!raw.open(QIODevice::ReadOnly)) return ReadBack::CutShort;
+    const qint64 size = raw.size();
+    char last = 0;
+    if (size > 0 && !(raw.seek(size - 1) && raw.getChar(&last))) return ReadBack::CutShort;
+    raw.close();
+    if (contents.own.isEmpty() && contents.carried.isEmpty() ? size != 0 : last != '\n')
+        return ReadBack::CutShort;
+    QSettings back(path, QSettings::IniFormat);
+    back.setFallbacksEnabled(false);
+    for (const auto& [k, v] : contents.carried)
+        if (!back.contains(k)) return ReadBack::CutShort;
+    for (const auto& [k, v] : contents.own)
+        if (!back.contains(k)) return ReadBack::CutShort;
+    for (const auto& [k, v] : contents.own) {
+        const QVariant read = back.value(k);
+        if (read.typeId() != QMetaType::QString || read.toString() != v) {
+            if (differing) *differing = k;
+            return ReadBack::Differs;
+        }
+    }
+    return ReadBack::Holds;
+}
+
+// A lone surrogate is written in a form that depends on what stands beside it, and comes back as the
+// replacement character, as something else or as nothing; it is stored as the replacement character. U+FEFF
+// shows nothing, and is left out.
+QString storable(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            kept += c;
+            kept += text[++i];
+        } else if (c.isSurrogate()) {
+            kept += QChar::ReplacementCharacter;
+        } else if (c != QChar::ByteOrderMark) {
+            kept += c;
+        }
+    }
+    return kept;
+}
 
 QString IniSettings::folderPath() const {
     if (!folder.isEmpty()) return folder + "/" + org;
@@ -174,7 +211,7 @@ QString IniSettings::read(const QString& app, const QString& section, const QStr
 
 bool IniSettings::write(const QString& app, const QString& section, const QString& key,
                         const QString& value) {
-    file(app).written.insert(section + "/" + key, value);
+    file(app).written.insert(section + "/" + key, storable(value));
     return true;
 }
 
@@ -185,17 +222,17 @@ bool IniSettings::flush(const QString& app) {
         f.problem = f.unreadable;
         return false;
     }
-    QList<QPair<QString, QVariant>> values;
+    StoreContents contents;
     if (f.view)
         for (const QString& k : f.view->allKeys())
-            if (!k.isEmpty() && !f.written.contains(k)) values.append({k, f.view->value(k)});
+            if (!k.isEmpty() && !f.written.contains(k)) contents.carried.append({k, f.view->value(k)});
     for (auto it = f.written.cbegin(); it != f.written.cend(); ++it)
-        values.append({it.key(), it.value()});
+        contents.own.append({it.key(), it.value()});
     f.problem.clear();
-    return replace(f.path, values, f.problem);
+    return replace(f.path, contents, f.problem);
 }
 
-bool IniSettings::replace(const QString& path, const QList<QPair<QString, QVariant>>& values, QString& why) {
+bool IniSettings::replace(const QString& path, const StoreContents& contents, QString& why) {
     const QString dir = QFileInfo(path).path();
     const QString shownDir = QDir::toNativeSeparators(dir);
     if (claimed && !claimProblem.isEmpty()) {
@@ -250,24 +287,32 @@ bool IniSettings::replace(const QString& path, const QList<QPair<QString, QVaria
     check.close();
     bool written = false;
     {
-        // A store of its own for the new file, so its status tells of this write alone.
+        // A store of its own for the new file, so its status tells of this write alone. What this save wrote
+        // goes last: a key carried over that the toolkit takes for the same one never stands in its place.
         QSettings out(fresh.fileName(), QSettings::IniFormat);
         out.setFallbacksEnabled(false);
-        for (const auto& [k, v] : values)
+        for (const auto& [k, v] : contents.carried)
+            out.setValue(k, v);
+        for (const auto& [k, v] : contents.own)
             out.setValue(k, v);
         out.sync();
         written = out.status() == QSettings::NoError;
     }
-    // A write cut short at its end (a size limit, a disk's last free block) leaves a short file and no error
-    // status when the toolkit buffered all of it: only reading it back tells.
     if (written)
         written = ::rename(QFile::encodeName(fresh.fileName()).constData(),
-                           QFile::encodeName(check.fileName()).constData()) == 0 &&
-                  holds(check.fileName(), values);
-    if (!written) {
+                           QFile::encodeName(check.fileName()).constData()) == 0;
+    // A write cut short at its end (a size limit, a disk's last free block) leaves a short file and no error
+    // status when the toolkit buffered all of it: only reading it back tells.
+    QString differing;
+    const ReadBack back = written ? readBack(check.fileName(), contents, &differing) : ReadBack::CutShort;
+    if (back != ReadBack::Holds) {
+        // A value that comes back in another form says nothing of the disk.
         const qint64 free = QStorageInfo(dir).bytesAvailable();
-        why = free >= 0 && free < 65536 ? QStringLiteral("the disk is full")
-                                        : QStringLiteral("the file could not be written");
+        why = back == ReadBack::Differs
+                  ? QStringLiteral("the new file did not read back as it was written (%1)").arg(differing)
+              : free >= 0 && free < 65536 ? QStringLiteral("the disk is full")
+              : written ? QStringLiteral("the new file came out shorter than it was written")
+                        : QStringLiteral("the file could not be written");
         return false;
     }
     if (::rename(QFile::encodeName(check.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
@@ -349,12 +394,12 @@ QString IniSettings::recoveryLocation() {
 }
 
 bool IniSettings::writeRecovery(const QMap<QString, QString>& values) {
-    QList<QPair<QString, QVariant>> list;
+    StoreContents contents;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        list.append({QStringLiteral("recovery/") + it.key(), it.value()});
+        contents.own.append({QStringLiteral("recovery/") + it.key(), storable(it.value())});
     File& f = file(recoveryApp);
     f.problem.clear();
-    return replace(f.path, list, f.problem);
+    return replace(f.path, contents, f.problem);
 }
 
 SettingsStore::Recovery IniSettings::readRecovery() {

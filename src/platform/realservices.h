@@ -42,6 +42,23 @@ class SystemRandom : public RandomSource {
     std::mt19937_64 engine;
 };
 
+// What a save puts in a file: the values this save wrote, which must read back exactly as they were written,
+// and the keys it only carries over from the file as it was, whose values the toolkit may read back in
+// another form and which need only still be there.
+struct StoreContents {
+    QList<QPair<QString, QString>> own;
+    QList<QPair<QString, QVariant>> carried;
+};
+
+// How an INI file just written reads back: as written, short of what was written (its end or some of its keys
+// missing), or with a value of this save's own in another form.
+enum class ReadBack { Holds, CutShort, Differs };
+ReadBack readBack(const QString& path, const StoreContents& contents, QString* differing = nullptr);
+
+// A text as the toolkit's INI files can keep it: they hold UTF-8, in which a lone surrogate cannot stand, and
+// their reader drops a U+FEFF at the start of a value's text as a byte-order mark.
+QString storable(const QString& text);
+
 // INI files per application under the user's configuration folder; fallbacks off.
 //
 // A file is read once, when its application is first used, and only when it is a regular file; writes are
@@ -80,8 +97,8 @@ class IniSettings : public SettingsStore {
     };
     File& file(const QString& app);
     QString folderPath() const;
-    // Replaces `path` with the given values; false with `why` set when it could not be done.
-    bool replace(const QString& path, const QList<QPair<QString, QVariant>>& values, QString& why);
+    // Replaces `path` with the given contents; false with `why` set when it could not be done.
+    bool replace(const QString& path, const StoreContents& contents, QString& why);
 
     QString org;
     QString folder;

@@ -16,6 +16,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -149,6 +151,12 @@ class TestStore : public QObject {
     void killedRunIsRestored();
     void refusedWriteKeepsTheRecord_data();
     void refusedWriteKeepsTheRecord();
+    void recordWithAnOddValueIsSavedAtTheEnd();
+    void typedTextIsStoredAsItReadsBack_data();
+    void typedTextIsStoredAsItReadsBack();
+    void anyTextReadsBackAsTheGameSawIt();
+    void readBackTellsWhatWentWrong_data();
+    void readBackTellsWhatWentWrong();
     void unmakeableFolderIsToldOnce();
     void secondCopyChangesNothing();
 };
@@ -185,6 +193,16 @@ void TestStore::store_data() {
     QTest::newRow("garbage lines") << "garbage" << int(C::Taken) << "77" << true << "";
     QTest::newRow("values the toolkit reads as other kinds")
         << "kinds" << int(C::Taken) << "77" << true << "";
+    // Each read as another kind than the toolkit writes it back as: a list, a string list of one, a number
+    // that equals nothing, itself included. The @Variant rows hold what QDataStream writes at Qt_4_0: the
+    // type (11, a string list; 6, a double), then the value.
+    QTest::newRow("values the toolkit reads as other kinds: a list whose element starts with @")
+        << "odd:b=@x, y" << int(C::Taken) << "77" << true << "";
+    QTest::newRow("values the toolkit reads as other kinds: a string list of one, as a @Variant")
+        << "odd:b=@Variant(\\0\\0\\0\\xb\\0\\0\\0\\x1\\0\\0\\0\\x2\\0x)" << int(C::Taken) << "77" << true
+        << "";
+    QTest::newRow("values the toolkit reads as other kinds: a @Variant double that is not a number")
+        << "odd:b=@Variant(\\0\\0\\0\\x6\\x7f\\xf8\\0\\0\\0\\0\\0\\0)" << int(C::Taken) << "77" << true << "";
     QTest::newRow("the recovery copy is a FIFO")
         << "recoveryfifo" << int(C::Taken) << "77" << false << "velplay-recovery.ini is not a regular file";
 }
@@ -240,6 +258,8 @@ void TestStore::store() {
         spill(record, seat1 +
                           "[kinds]\nlist=a, b\nbytes=@ByteArray(ab)\npoint=@Point(1 2)\nnothing=@Invalid()\n"
                           "quoted=\"x, y\"\nat=@@text\n");
+    } else if (setup.startsWith("odd:")) {
+        spill(record, seat1 + "[odd]\n" + setup.mid(4).toLatin1() + "\n");
     } else if (setup == "garbage") {
         spill(record, "this is not a line of settings\n===\n[unclosed\n" + seat1 + "\x01\x02 nonsense\n");
     }
@@ -304,6 +324,17 @@ void TestStore::store() {
         QCOMPARE(again.read("velplay", "player1", "games"), QString("4"));
         QCOMPARE(again.read("velplay", "player2", "bank"), QString("9")); // the other seats are kept
     }
+    // What the game does not know of is kept too, read from a copy (the toolkit trusts what it read of a
+    // path over the file).
+    const QStringList others = setup == "kinds" ? QStringList{"kinds/list",    "kinds/bytes",  "kinds/point",
+                                                              "kinds/nothing", "kinds/quoted", "kinds/at"}
+                               : setup.startsWith("odd:") ? QStringList{"odd/b"}
+                                                          : QStringList{};
+    const QString copy = tmp.path() + "/copy.ini";
+    QVERIFY(QFile::copy(record, copy));
+    QSettings kept(copy, QSettings::IniFormat);
+    for (const QString& k : others)
+        QVERIFY2(kept.contains(k), qPrintable(k + " is gone"));
 }
 
 void TestStore::killedRunIsRestored_data() {
@@ -400,12 +431,17 @@ void TestStore::killedRunIsRestored() {
 }
 
 void TestStore::refusedWriteKeepsTheRecord_data() {
-    QTest::addColumn<bool>("large"); // more than the toolkit's store buffers (16 KiB) before it writes
-    QTest::addColumn<bool>("game");  // saved by the game's close box rather than by the store alone
-    QTest::newRow("a failure the toolkit reports") << true << false;
-    QTest::newRow("a write cut short that the toolkit does not report") << false << false;
-    QTest::newRow("a failure the toolkit reports, at the close box") << true << true;
-    QTest::newRow("a write cut short, at the close box") << false << true;
+    QTest::addColumn<bool>("large");     // more than the toolkit's store buffers (16 KiB) before it writes
+    QTest::addColumn<bool>("game");      // saved by the game's close box rather than by the store alone
+    QTest::addColumn<bool>("lastLine");  // cut inside the new file's last line, a value carried over
+    QTest::addColumn<QString>("reason"); // a part of the reason told
+    const QString reported = "the file could not be written", shortened = "shorter than it was written";
+    QTest::newRow("a failure the toolkit reports") << true << false << false << reported;
+    QTest::newRow("a write cut short that the toolkit does not report")
+        << false << false << false << shortened;
+    QTest::newRow("a failure the toolkit reports, at the close box") << true << true << false << reported;
+    QTest::newRow("a write cut short, at the close box") << false << true << false << shortened;
+    QTest::newRow("a write cut short inside its last line") << false << false << true << shortened;
 }
 
 // The system refuses a part of the new record after everything before it went well (folder and file
@@ -414,6 +450,8 @@ void TestStore::refusedWriteKeepsTheRecord_data() {
 void TestStore::refusedWriteKeepsTheRecord() {
     QFETCH(bool, large);
     QFETCH(bool, game);
+    QFETCH(bool, lastLine);
+    QFETCH(QString, reason);
     QTemporaryDir tmp;
     const QString folder = tmp.path() + "/" + org;
     const QString record = folder + "/velplay.ini";
@@ -432,8 +470,24 @@ void TestStore::refusedWriteKeepsTheRecord() {
             stored += QString("line%1=kept beside the seats\n").arg(i).toUtf8();
         QVERIFY(stored.size() > 16384);
     }
+    // Last in the file, where only its line's end tells that it was cut.
+    if (lastLine) stored += "[zz]\nlast=" + QByteArray(200, 'z') + "\n";
     QVERIFY(stored.size() > qsizetype(writeLimit));
     spill(record, stored);
+    rlim_t limit = writeLimit;
+    if (lastLine) {
+        // The same save with room to spare tells how long the new file is; the limit falls inside its last
+        // line.
+        QTemporaryDir spare;
+        QVERIFY(QDir().mkpath(spare.path() + "/" + org));
+        spill(spare.path() + "/" + org + "/velplay.ini", stored);
+        IniSettings s(org, spare.path());
+        s.write("velplay", "player1", "bank", "5");
+        QVERIFY(s.flush("velplay"));
+        const QByteArray whole = slurp(spare.path() + "/" + org + "/velplay.ini");
+        QVERIFY(whole.endsWith("\n[zz]\nlast=" + QByteArray(200, 'z') + "\n"));
+        limit = rlim_t(whole.size() - 50);
+    }
 
     FakeServices fakes;
     art::load();
@@ -460,15 +514,15 @@ void TestStore::refusedWriteKeepsTheRecord() {
         s.write("velplay", "player1", "bank", "5");
         bool saved = true;
         {
-            FileSizeLimit limit(writeLimit);
-            QVERIFY(limit.active);
+            FileSizeLimit cut(limit);
+            QVERIFY(cut.active);
             saved = s.flush("velplay");
         }
         QVERIFY(!saved);
     }
     QCOMPARE(slurp(record), stored);
     const QString why = run.store.problem("velplay");
-    QVERIFY(!why.isEmpty());
+    QVERIFY2(why.contains(reason), qPrintable(why));
     if (game) QVERIFY2(told.contains("Reason: " + why + "."), qPrintable(told));
     QCOMPARE(QDir(folder).entryList({"velplay.ini.*"}, QDir::Files | QDir::Hidden), QStringList());
     if (game) return;
@@ -479,6 +533,146 @@ void TestStore::refusedWriteKeepsTheRecord() {
     QCOMPARE(again.read("velplay", "player1", "bank"), QString("5"));
     QCOMPARE(again.read("velplay", "player6", "bank"), QString("6234"));
     if (large) QCOMPARE(again.read("velplay", "notes", "line1499"), QString("kept beside the seats"));
+    if (lastLine) QCOMPARE(again.read("velplay", "zz", "last"), QString(200, 'z'));
+}
+
+// A value the game knows nothing of, which the toolkit reads as a list of other kinds than it writes back, is
+// left in the record by hand: a coin and an end by a signal are saved all the same, and the value is kept.
+void TestStore::recordWithAnOddValueIsSavedAtTheEnd() {
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/" + org;
+    const QString record = folder + "/velplay.ini";
+    QVERIFY(QDir().mkpath(folder));
+    spill(record, "[player1]\nbank=500\namountinvested=500\ncurrentplayer=Ann\n[extra]\nb=@x, y\n");
+    FakeServices fakes;
+    art::load();
+    {
+        Run run(fakes, tmp.path());
+        Vel& v = run.vel;
+        QVERIFY(v.Form_Load());
+        v.COINSIN_Click();
+        v.requestClose(Vel::CloseCause::Unattended);
+        QVERIFY(v.isUnloaded());
+        QCOMPARE(v.exitStatus(), 0);
+        QVERIFY2(run.store.problem("velplay").isEmpty(), qPrintable(run.store.problem("velplay")));
+    }
+    IniSettings again(org, tmp.path());
+    QCOMPARE(again.read("velplay", "player1", "bank"), QString("520"));
+    QVERIFY2(slurp(record).contains("[extra]\nb="), slurp(record).constData());
+    QVERIFY(!QFile::exists(folder + "/velplay-recovery.ini"));
+}
+
+void TestStore::typedTextIsStoredAsItReadsBack_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const QChar high(0xD83D), low(0xDE00), bom(0xFEFF), mark(QChar::ReplacementCharacter);
+    QTest::newRow("a pair of surrogates") << QString("Cy") + high + low << QString("Cy") + high + low;
+    QTest::newRow("a lone high surrogate at the end") << QString("Cy") + high << QString("Cy") + mark;
+    QTest::newRow("a lone low surrogate alone") << QString(low) << QString(mark);
+    QTest::newRow("a pair the wrong way round, between letters")
+        << QString("a") + low + high + "b" << QString("a") + mark + mark + "b";
+    QTest::newRow("lone surrogates beside a tab")
+        << QString(low) + low + "\t" + high + "f" << QString(mark) + mark + "\t" + mark + "f";
+    QTest::newRow("U+FEFF first") << QString(bom) + "Ann" << QString("Ann");
+    QTest::newRow("U+FEFF after a tab") << QString("\t") + bom + "Ann" << QString("\tAnn");
+    QTest::newRow("U+FEFF inside") << QString("An") + bom + "n" << QString("Ann");
+    QTest::newRow("quotes, commas, @ and a line end") << QString("@\"a, b\"\n;") << QString("@\"a, b\"\n;");
+}
+
+// Whatever is typed for a name, the save goes through, and what the game reads now is what the next run
+// reads.
+void TestStore::typedTextIsStoredAsItReadsBack() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QTemporaryDir tmp;
+    {
+        IniSettings s(org, tmp.path());
+        QCOMPARE(s.claim("velplay"), SettingsStore::Claim::Taken);
+        s.write("velplay", "player1", "currentplayer", typed);
+        QVERIFY2(s.flush("velplay"), qPrintable(s.problem("velplay")));
+        QCOMPARE(s.read("velplay", "player1", "currentplayer"), stored);
+        QVERIFY(s.writeRecovery({{"currentplayer", typed}}));
+    }
+    IniSettings again(org, tmp.path());
+    QCOMPARE(again.read("velplay", "player1", "currentplayer"), stored);
+    QCOMPARE(again.readRecovery().values.value("currentplayer"), stored);
+}
+
+// Many texts of the characters the toolkit escapes, quotes or encodes, in one save.
+void TestStore::anyTextReadsBackAsTheGameSawIt() {
+    const char16_t pool[] = {u'a',   u' ',    u'\t',   u'\n',   u'\r',  u'\0',  u'"',   u'\\',  u',',
+                             u';',   u'=',    u'@',    u'#',    u'[',   u']',   u'(',   u')',   u'%',
+                             u'/',   u'\x01', u'\x1f', u'\x7f', 0x80,   0xFF,   0x2028, 0xFEFF, 0xFFFE,
+                             0xFFFF, 0xFFFD,  0xD83D,  0xDE00,  0xDBFF, 0xDFFF, 0x20AC, u'0',   u'f'};
+    std::mt19937 g(7);
+    QStringList texts;
+    for (int i = 0; i < 3000; ++i) {
+        QString t;
+        for (int n = int(g() % 10); n > 0; --n)
+            t += QChar(pool[g() % std::size(pool)]);
+        texts << t;
+    }
+    QTemporaryDir tmp;
+    QStringList seen;
+    {
+        IniSettings s(org, tmp.path());
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            s.write("velplay", "texts", QString::number(i), texts[i]);
+        QVERIFY2(s.flush("velplay"), qPrintable(s.problem("velplay")));
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            seen << s.read("velplay", "texts", QString::number(i));
+    }
+    IniSettings again(org, tmp.path());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        QCOMPARE(again.read("velplay", "texts", QString::number(i)), seen[i]);
+}
+
+void TestStore::readBackTellsWhatWentWrong_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("own"); // "key=value"
+    QTest::addColumn<QStringList>("carried");
+    QTest::addColumn<int>("verdict"); // ReadBack
+    const QStringList seat{"p/bank=5", "p/name=Ann Lee"};
+    const QByteArray whole = "[odd]\nb=@@x, y\nlong=kept beside the seats\n\n[p]\nbank=5\nname=Ann Lee\n";
+    using R = ReadBack;
+    QTest::newRow("as written") << whole << seat << QStringList{"odd/b", "odd/long"} << int(R::Holds);
+    QTest::newRow("nothing written, nothing there")
+        << QByteArray() << QStringList{} << QStringList{} << int(R::Holds);
+    QTest::newRow("a value of its own changed")
+        << QByteArray(whole).replace("bank=5", "bank=6") << seat << QStringList{"odd/b"} << int(R::Differs);
+    QTest::newRow("a value of its own read as another kind")
+        << QByteArray(whole).replace("bank=5", "bank=5, 6") << seat << QStringList{"odd/b"}
+        << int(R::Differs);
+    QTest::newRow("cut inside its last line")
+        << whole.left(whole.size() - 3) << seat << QStringList{"odd/b"} << int(R::CutShort);
+    QTest::newRow("cut at a line's end")
+        << whole.left(whole.indexOf("name=")) << seat << QStringList{"odd/b"} << int(R::CutShort);
+    QTest::newRow("cut inside the last line, a value carried over")
+        << QByteArray("[p]\nbank=5\n\n[z]\nlong=kept beside") << QStringList{"p/bank=5"}
+        << QStringList{"z/long"} << int(R::CutShort);
+    QTest::newRow("a key carried over missing")
+        << whole << seat << QStringList{"odd/b", "odd/gone"} << int(R::CutShort);
+    QTest::newRow("empty, where something was written")
+        << QByteArray() << seat << QStringList{} << int(R::CutShort);
+}
+
+// The verdict on a file just written, on files made to order.
+void TestStore::readBackTellsWhatWentWrong() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, own);
+    QFETCH(QStringList, carried);
+    QFETCH(int, verdict);
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/back.ini";
+    spill(path, file);
+    StoreContents contents;
+    for (const QString& kv : own)
+        contents.own.append({kv.section('=', 0, 0), kv.section('=', 1)});
+    for (const QString& k : carried)
+        contents.carried.append({k, QVariant()});
+    QString differing;
+    QCOMPARE(int(readBack(path, contents, &differing)), verdict);
+    if (verdict == int(ReadBack::Differs)) QCOMPARE(differing, QString("p/bank"));
 }
 
 // The configuration folder lies under a file, as when XDG_CONFIG_HOME names a path inside one: nothing can be
