@@ -73,6 +73,8 @@ const Mixer::Kernel& Mixer::kernelFor(int clipRate) {
 }
 
 void Mixer::start(std::shared_ptr<const WaveClip> clip, bool loop, long long lateMs) {
+    // Everything below counts on whole frames of a known format at a known rate.
+    if (clip && !playable(*clip)) clip.reset();
     silenced = !clip;
     if (current) {
         current->fadingOut = true;

@@ -25,8 +25,8 @@ class Mixer {
 
     explicit Mixer(int rate);
 
-    // Cuts off what plays and starts `clip`, or silence when there is none. `lateMs`: how long ago it was
-    // asked for.
+    // Cuts off what plays and starts `clip`, or silence when there is none or it cannot be played. `lateMs`:
+    // how long ago it was asked for.
     void start(std::shared_ptr<const WaveClip> clip, bool loop, long long lateMs = 0);
     // The next `frames` mono frames of the stream.
     void render(qint16* out, std::size_t frames);

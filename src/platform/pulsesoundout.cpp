@@ -39,8 +39,9 @@ constexpr int StopHoldMs = 2 * TargetMs + 20;
 // A stream that should be playing and that has been asked for nothing for this long: the server has stopped
 // answering...
 constexpr int StallMs = 500;
-// ...or, before the server's first request of the stream, for this long. A sink with nothing to play renders
-// up to two seconds ahead, and a stream that joins it may wait that long for its first request.
+// ...or, before the server's first request of the stream, new or resumed, for this long. A sink with nothing
+// to play renders up to two seconds ahead, and a stream that joins it may wait that long for its first
+// request; so may one that resumes into a device slow to wake from its suspend.
 constexpr int FirstRequestMs = 2500;
 // A connection not made after this long is taken to hang.
 constexpr int ConnectTimeoutMs = 1000;
@@ -346,6 +347,7 @@ class PulseEngine {
     // clip is heard from its start.
     void starting() {
         lastRequestMs.store(nowMs());
+        asked.store(false);
         awaitingRequests.store(true);
         const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
         const size_t length = attr ? attr->tlength / sizeof(qint16) : size_t(Rate) * TargetMs / 1000;
@@ -408,7 +410,7 @@ class PulseEngine {
     std::atomic<Command*> pending{nullptr};
     std::atomic<qint64> lastRequestMs{0};
     std::atomic<bool> awaitingRequests{false}; // the stream plays, so the server must keep asking
-    std::atomic<bool> asked{false};            // the server has asked this stream for samples
+    std::atomic<bool> asked{false};            // the server has asked for samples since the stream started
 
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;

@@ -18,6 +18,12 @@ quint32 le32(const char* p) {
 
 } // namespace
 
+bool playable(const WaveClip& clip) {
+    return (clip.channels == 1 || clip.channels == 2) &&
+           (clip.bitsPerSample == 8 || clip.bitsPerSample == 16) && clip.sampleRate >= 1000 &&
+           clip.sampleRate <= 192000 && clip.pcm.size() >= clip.channels * clip.bitsPerSample / 8;
+}
+
 std::optional<WaveClip> parseWave(const QByteArray& wav) {
     const char* d = wav.constData();
     if (wav.size() < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0)
@@ -49,12 +55,13 @@ std::optional<WaveClip> parseWave(const QByteArray& wav) {
         }
         pos = body + size + (size & 1);
     }
-    if (!haveFormat || !haveData || tag != 1 || (channels != 1 && channels != 2) ||
-        (bits != 8 && bits != 16) || rate < 1000 || rate > 192000 || blockAlign != channels * bits / 8)
+    if (!haveFormat || !haveData || tag != 1 || rate > 192000 || blockAlign == 0 ||
+        blockAlign != channels * bits / 8)
         return std::nullopt;
     data.truncate(data.size() - data.size() % blockAlign);
-    if (data.isEmpty()) return std::nullopt;
-    return WaveClip{int(rate), channels, bits, data};
+    WaveClip clip{int(rate), channels, bits, data};
+    if (!playable(clip)) return std::nullopt;
+    return clip;
 }
 
 } // namespace velora

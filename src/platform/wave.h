@@ -15,6 +15,10 @@ struct WaveClip {
     QByteArray pcm;
 };
 
+// Whether a clip can be played: 8 or 16 bits, mono or stereo, at a rate sound is made at, and at least one
+// whole frame.
+bool playable(const WaveClip& clip);
+
 // Reads a whole RIFF/WAVE file: PCM, 8 or 16 bits, mono or stereo. Chunks other than "fmt " and "data" are
 // skipped. Nothing for any other file, or one whose chunks run past its end.
 std::optional<WaveClip> parseWave(const QByteArray& wav);

@@ -57,6 +57,8 @@ class TestMixer : public QObject {
     void lateClipJoinsWhereItWouldBe();
     void otherRatesAreConvertedWithoutImages_data();
     void otherRatesAreConvertedWithoutImages();
+    void onlyAClipThatCanBePlayedIsPlayed_data();
+    void onlyAClipThatCanBePlayedIsPlayed();
 };
 
 void TestMixer::copiesAClipAtItsOwnRate_data() {
@@ -214,6 +216,69 @@ void TestMixer::otherRatesAreConvertedWithoutImages() {
     if (unwantedHz > 0)
         QVERIFY2(db(unwantedHz) <= -70,
                  qPrintable(QStringLiteral("%1 Hz at %2 dB").arg(unwantedHz).arg(db(unwantedHz))));
+}
+
+void TestMixer::onlyAClipThatCanBePlayedIsPlayed_data() {
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("loop");
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<bool>("heard");
+    const int late = Mixer::LateMs + 400;
+    QTest::newRow("no frames, looped") << Rate << 1 << 16 << 0 << true << 0 << false;
+    QTest::newRow("no frames, looped, at another rate") << 44100 << 1 << 16 << 0 << true << 0 << false;
+    QTest::newRow("no frames, looped, joined late") << Rate << 1 << 16 << 0 << true << late << false;
+    QTest::newRow("no frames, looped, at another rate, joined late")
+        << 11025 << 1 << 16 << 0 << true << late << false;
+    QTest::newRow("less than a frame") << Rate << 2 << 16 << 3 << true << 0 << false;
+    QTest::newRow("no channels") << Rate << 0 << 16 << 4410 << false << 0 << false;
+    QTest::newRow("4-bit samples") << Rate << 1 << 4 << 4410 << true << 0 << false;
+    QTest::newRow("24-bit samples") << Rate << 1 << 24 << 4410 << false << 0 << false;
+    QTest::newRow("a rate of 0") << 0 << 1 << 16 << 4410 << true << late << false;
+    QTest::newRow("a rate below 0") << -Rate << 1 << 16 << 4410 << false << 0 << false;
+    QTest::newRow("a rate no sound is made at") << 999 << 1 << 16 << 4410 << false << 0 << false;
+    // What is refused stops just short of these.
+    QTest::newRow("one frame, looped") << Rate << 1 << 16 << 2 << true << 0 << true;
+    QTest::newRow("one 8-bit stereo frame and a part, looped, joined late")
+        << Rate << 2 << 8 << 3 << true << late << true;
+    QTest::newRow("the lowest rate") << 1000 << 1 << 16 << 4410 << false << 0 << true;
+    QTest::newRow("the highest rate, looped") << 192000 << 1 << 16 << 4410 << true << 0 << true;
+}
+
+// Started alone, and over a clip that plays: a clip that cannot be played is silence, and after the fade
+// nothing is left to play; one that can is heard.
+void TestMixer::onlyAClipThatCanBePlayedIsPlayed() {
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bits);
+    QFETCH(int, bytes);
+    QFETCH(bool, loop);
+    QFETCH(int, lateMs);
+    QFETCH(bool, heard);
+    // 0x78 in every byte: loud at either sample size.
+    const auto clip =
+        std::make_shared<const WaveClip>(WaveClip{rate, channels, bits, QByteArray(bytes, 'x')});
+    const QList<qint16> silence = constant(0, 1000);
+    Mixer m(Rate);
+    m.start(clip, loop, lateMs);
+    QCOMPARE(m.stopped(), !heard);
+    const QList<qint16> alone = render(m, 1000);
+    if (heard) {
+        QVERIFY(alone != silence);
+        return;
+    }
+    QCOMPARE(alone, silence);
+    QVERIFY(m.idle());
+
+    m.start(clip16(constant(12000, Rate)), true);
+    render(m, 100);
+    m.start(clip, loop, lateMs);
+    QVERIFY(m.stopped());
+    render(m, FadeFrames + 1);
+    QCOMPARE(render(m, 1000), silence);
+    QVERIFY(m.idle());
 }
 
 VELORA_TEST_MAIN(TestMixer)

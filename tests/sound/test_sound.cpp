@@ -220,6 +220,11 @@ void TestSound::readsWaveFiles_data() {
                                     << 22050 << 1 << 16 << mono16;
     QTest::newRow("partial frame dropped")
         << riff(fmt16 + chunk("data", mono16 + "\x01")) << true << 22050 << 1 << 16 << mono16;
+    QTest::newRow("the lowest rate") << riff(chunk("fmt ", fmtBody(1, 1, 1000, 16)) + chunk("data", mono16))
+                                     << true << 1000 << 1 << 16 << mono16;
+    QTest::newRow("the highest rate")
+        << riff(chunk("fmt ", fmtBody(1, 1, 192000, 16)) + chunk("data", mono16)) << true << 192000 << 1 << 16
+        << mono16;
 
     const QByteArray none;
     QTest::newRow("empty") << QByteArray() << false << 0 << 0 << 0 << none;
@@ -233,6 +238,16 @@ void TestSound::readsWaveFiles_data() {
                                    << false << 0 << 0 << 0 << none;
     QTest::newRow("24-bit") << riff(chunk("fmt ", fmtBody(1, 1, 22050, 24)) + chunk("data", mono16)) << false
                             << 0 << 0 << 0 << none;
+    QTest::newRow("no channels") << riff(chunk("fmt ", fmtBody(1, 0, 22050, 16)) + chunk("data", mono16))
+                                 << false << 0 << 0 << 0 << none;
+    QTest::newRow("4-bit") << riff(chunk("fmt ", fmtBody(1, 2, 22050, 4)) + chunk("data", mono16)) << false
+                           << 0 << 0 << 0 << none;
+    QTest::newRow("below the lowest rate")
+        << riff(chunk("fmt ", fmtBody(1, 1, 999, 16)) + chunk("data", mono16)) << false << 0 << 0 << 0
+        << none;
+    QTest::newRow("a rate past a signed number's range")
+        << riff(chunk("fmt ", fmtBody(1, 1, 0x80000000u + 22050, 16)) + chunk("data", mono16)) << false << 0
+        << 0 << 0 << none;
     QTest::newRow("six channels") << riff(chunk("fmt ", fmtBody(1, 6, 22050, 16)) +
                                           chunk("data", QByteArray(12, 0)))
                                   << false << 0 << 0 << 0 << none;

@@ -57,7 +57,15 @@ constexpr int WaitingMs = 250;
 constexpr int Takes = 3;
 
 // What the server does to the output.
-enum class Trouble { Stopped, StoppedBeforeAsking, Killed, StreamEnded, DiesWhileConnecting, StartsLate };
+enum class Trouble {
+    Stopped,
+    StoppedBeforeAsking,
+    StoppedAsItResumes,
+    Killed,
+    StreamEnded,
+    DiesWhileConnecting,
+    StartsLate
+};
 
 // The separate sounds of a recording: from the first loud sample to the last before 100 ms of quiet.
 QList<QList<qint16>> bursts(const QList<qint16>& s, int rate) {
@@ -109,7 +117,8 @@ class TestSoundOutLive : public QObject {
     // Milliseconds of sound in the recording so far (50 ms windows louder than the null sink's silence).
     int soundMs();
     // Calls play every 20 ms until it returns `expected` or `limitMs` pass; fails when a call takes long.
-    void playUntil(PulseSoundOut& out, bool expected, int limitMs);
+    // `tookMs`: when it did.
+    void playUntil(PulseSoundOut& out, bool expected, int limitMs, qint64* tookMs = nullptr);
     // Whether the stream is corked becomes `corked` within `limitMs`; false when it does not.
     // The click, played and recorded afresh, is heard.
     void clickIsHeard(PulseSoundOut& out);
@@ -158,7 +167,7 @@ int TestSoundOutLive::soundMs() {
     return loud * WindowMs;
 }
 
-void TestSoundOutLive::playUntil(PulseSoundOut& out, bool expected, int limitMs) {
+void TestSoundOutLive::playUntil(PulseSoundOut& out, bool expected, int limitMs, qint64* tookMs) {
     const QByteArray click = test::bankClip(124);
     QElapsedTimer clock;
     clock.start();
@@ -171,6 +180,7 @@ void TestSoundOutLive::playUntil(PulseSoundOut& out, bool expected, int limitMs)
         slowest = std::max(slowest, call.elapsed());
         if (result != expected) QThread::msleep(20);
     }
+    if (tookMs) *tookMs = clock.elapsed();
     QVERIFY2(slowest < WaitingMs, qPrintable(QStringLiteral("a play took %1 ms").arg(slowest)));
     QVERIFY2(result == expected, qPrintable(QStringLiteral("play did not return %1 within %2 ms")
                                                 .arg(expected ? "true" : "false")
@@ -461,12 +471,16 @@ void TestSoundOutLive::firstClipOfAStreamIsHeardWhole() {
 void TestSoundOutLive::serverTroubleIsSurvived_data() {
     QTest::addColumn<Trouble>("trouble");
     QTest::addColumn<int>("refusedWithinMs"); // plays say so within this time; 0: they need not
-    QTest::newRow("stopped while playing") << Trouble::Stopped << 1500;
-    QTest::newRow("stopped before its first request") << Trouble::StoppedBeforeAsking << 3500;
-    QTest::newRow("killed while playing") << Trouble::Killed << 1500;
-    QTest::newRow("ends the stream") << Trouble::StreamEnded << 0;
-    QTest::newRow("dies while connecting") << Trouble::DiesWhileConnecting << 0;
-    QTest::newRow("starts after the game") << Trouble::StartsLate << 1500;
+    QTest::addColumn<int>("takenForMs");      // and not before this time
+    QTest::newRow("stopped while playing") << Trouble::Stopped << 1500 << 0;
+    QTest::newRow("stopped before its first request") << Trouble::StoppedBeforeAsking << 3500 << 0;
+    // As a device slow to wake from its suspend: a resumed stream waits as long for its first request as a
+    // new one.
+    QTest::newRow("stopped as its corked stream resumes") << Trouble::StoppedAsItResumes << 3500 << 1500;
+    QTest::newRow("killed while playing") << Trouble::Killed << 1500 << 0;
+    QTest::newRow("ends the stream") << Trouble::StreamEnded << 0 << 0;
+    QTest::newRow("dies while connecting") << Trouble::DiesWhileConnecting << 0 << 0;
+    QTest::newRow("starts after the game") << Trouble::StartsLate << 1500 << 0;
 }
 
 void TestSoundOutLive::serverTroubleIsSurvived() {
@@ -474,6 +488,7 @@ void TestSoundOutLive::serverTroubleIsSurvived() {
     // the server is back (or has made a new stream) what is played is heard again.
     QFETCH(Trouble, trouble);
     QFETCH(int, refusedWithinMs);
+    QFETCH(int, takenForMs);
     recorder.reset();
     PulseSoundOut out;
     const QByteArray music = test::bankClip(117);
@@ -489,6 +504,11 @@ void TestSoundOutLive::serverTroubleIsSurvived() {
         QVERIFY(out.play(music, true));
         QVERIFY(pulse.awaitStream(2000, false));
         break;
+    case Trouble::StoppedAsItResumes:
+        QVERIFY(out.play(test::bankClip(124), false));
+        QVERIFY(pulse.awaitStream(2000, false));
+        QVERIFY2(pulse.awaitStream(8000, true), "still running 8 s after the last clip");
+        break;
     case Trouble::DiesWhileConnecting:
         QVERIFY(pulse.signal(SIGSTOP));
         out.play(music, true);
@@ -503,6 +523,10 @@ void TestSoundOutLive::serverTroubleIsSurvived() {
     case Trouble::StoppedBeforeAsking:
         QVERIFY(pulse.signal(SIGSTOP));
         break;
+    case Trouble::StoppedAsItResumes:
+        QVERIFY(pulse.signal(SIGSTOP));
+        QVERIFY(out.play(music, true));
+        break;
     case Trouble::Killed:
     case Trouble::DiesWhileConnecting:
         pulse.kill();
@@ -515,11 +539,16 @@ void TestSoundOutLive::serverTroubleIsSurvived() {
     case Trouble::StartsLate:
         break;
     }
-    if (refusedWithinMs > 0) playUntil(out, false, refusedWithinMs);
-    if (QTest::currentTestFailed()) return;
+    qint64 refusedAtMs = 0;
+    if (refusedWithinMs > 0) playUntil(out, false, refusedWithinMs, &refusedAtMs);
+    if (QTest::currentTestFailed()) {
+        pulse.signal(SIGCONT);
+        return;
+    }
     switch (trouble) {
     case Trouble::Stopped:
     case Trouble::StoppedBeforeAsking:
+    case Trouble::StoppedAsItResumes:
         QVERIFY(pulse.signal(SIGCONT));
         break;
     case Trouble::Killed:
@@ -533,6 +562,8 @@ void TestSoundOutLive::serverTroubleIsSurvived() {
     case Trouble::StreamEnded:
         break;
     }
+    QVERIFY2(refusedAtMs >= takenForMs,
+             qPrintable(QStringLiteral("plays refused after %1 ms").arg(refusedAtMs)));
     playUntil(out, true, 5000);
     if (QTest::currentTestFailed()) return;
     record();
