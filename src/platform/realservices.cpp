@@ -121,7 +121,7 @@ QString writeLockOf(const QString& path) {
 
 } // namespace
 
-ReadBack readBack(const QString& path, const StoreContents& contents, QString* differing) {
+ReadBack readBack(const QString& path, const StoreContents& contents, QString& differing) {
     // Every line the toolkit writes ends with a line end, and every key stands on a line of its own: a file
     // cut short ends inside a line, or has lost whole lines and with them keys. A value carried over may come
     // back in another form (the toolkit reads some values as other kinds than it writes), so only its key is
@@ -143,7 +143,7 @@ ReadBack readBack(const QString& path, const StoreContents& contents, QString* d
     for (const auto& [k, v] : contents.own) {
         const QVariant read = back.value(k);
         if (read.typeId() != QMetaType::QString || read.toString() != v) {
-            if (differing) *differing = k;
+            differing = k;
             return ReadBack::Differs;
         }
     }
@@ -301,18 +301,28 @@ bool IniSettings::replace(const QString& path, const StoreContents& contents, QS
     if (written)
         written = ::rename(QFile::encodeName(fresh.fileName()).constData(),
                            QFile::encodeName(check.fileName()).constData()) == 0;
-    // A write cut short at its end (a size limit, a disk's last free block) leaves a short file and no error
-    // status when the toolkit buffered all of it: only reading it back tells.
-    QString differing;
-    const ReadBack back = written ? readBack(check.fileName(), contents, &differing) : ReadBack::CutShort;
-    if (back != ReadBack::Holds) {
-        // A value that comes back in another form says nothing of the disk.
+    const auto diskFull = [&] {
         const qint64 free = QStorageInfo(dir).bytesAvailable();
-        why = back == ReadBack::Differs
-                  ? QStringLiteral("the new file did not read back as it was written (%1)").arg(differing)
-              : free >= 0 && free < 65536 ? QStringLiteral("the disk is full")
-              : written ? QStringLiteral("the new file came out shorter than it was written")
-                        : QStringLiteral("the file could not be written");
+        return free >= 0 && free < 65536;
+    };
+    if (!written) {
+        why =
+            diskFull() ? QStringLiteral("the disk is full") : QStringLiteral("the file could not be written");
+        return false;
+    }
+    // A write cut short at its end (a size limit, a disk's last free block) leaves a short file and no error
+    // status when the toolkit buffered all of it: only reading it back tells. A value that comes back in
+    // another form says nothing of the disk.
+    QString differing;
+    switch (readBack(check.fileName(), contents, differing)) {
+    case ReadBack::Holds:
+        break;
+    case ReadBack::Differs:
+        why = QStringLiteral("the new file did not read back as it was written (%1)").arg(differing);
+        return false;
+    case ReadBack::CutShort:
+        why = diskFull() ? QStringLiteral("the disk is full")
+                         : QStringLiteral("the new file came out shorter than it was written");
         return false;
     }
     if (::rename(QFile::encodeName(check.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {

@@ -51,9 +51,9 @@ struct StoreContents {
 };
 
 // How an INI file just written reads back: as written, short of what was written (its end or some of its keys
-// missing), or with a value of this save's own in another form.
+// missing), or with a value of this save's own in another form (`differing` names its key).
 enum class ReadBack { Holds, CutShort, Differs };
-ReadBack readBack(const QString& path, const StoreContents& contents, QString* differing = nullptr);
+ReadBack readBack(const QString& path, const StoreContents& contents, QString& differing);
 
 // A text as the toolkit's INI files can keep it: they hold UTF-8, in which a lone surrogate cannot stand, and
 // their reader drops a U+FEFF at the start of a value's text as a byte-order mark.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace velora {
 
@@ -55,11 +56,12 @@ std::optional<WaveClip> parseWave(const QByteArray& wav) {
         }
         pos = body + size + (size & 1);
     }
+    // Only what the cast and the division below need; playable() judges the rest.
     if (!haveFormat || !haveData || tag != 1 || rate > 192000 || blockAlign == 0 ||
         blockAlign != channels * bits / 8)
         return std::nullopt;
     data.truncate(data.size() - data.size() % blockAlign);
-    WaveClip clip{int(rate), channels, bits, data};
+    WaveClip clip{int(rate), channels, bits, std::move(data)};
     if (!playable(clip)) return std::nullopt;
     return clip;
 }

@@ -671,7 +671,7 @@ void TestStore::readBackTellsWhatWentWrong() {
     for (const QString& k : carried)
         contents.carried.append({k, QVariant()});
     QString differing;
-    QCOMPARE(int(readBack(path, contents, &differing)), verdict);
+    QCOMPARE(int(readBack(path, contents, differing)), verdict);
     if (verdict == int(ReadBack::Differs)) QCOMPARE(differing, QString("p/bank"));
 }
 
