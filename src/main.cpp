@@ -1,5 +1,6 @@
 #include "art/art.h"
 #include "game/vel.h"
+#include "platform/inisettings.h"
 #include "platform/pulsesoundout.h"
 #include "platform/realservices.h"
 

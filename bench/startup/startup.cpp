@@ -6,6 +6,7 @@
 // Needs a display (run under xvfb-run).
 #include "art/art.h"
 #include "game/vel.h"
+#include "platform/inisettings.h"
 #include "platform/realservices.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The player record on the real INI store in a scratch folder: one running copy, files that are not what they
 // should be, failed saves, and the recovery copy a killed run leaves behind.
 #include "gamefixture.h"
-#include "platform/realservices.h"
+#include "platform/inisettings.h"
 #include "watchdog.h"
 #include "windows/frmveloptions.h"
 #include "windows/sidewindows.h"

@@ -1,6 +1,6 @@
 // The game window as it loads, the drawing order of its layers, and the controls it is built from.
 #include "gamefixture.h"
-#include "platform/realservices.h"
+#include "platform/inisettings.h"
 #include "watchdog.h"
 
 #include <QApplication>
