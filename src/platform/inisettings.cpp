@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,13 +75,35 @@ QString writeLockOf(const QString& path) {
     return path + QStringLiteral(".lock");
 }
 
+// A section the toolkit reads as its general one, in any letter case: it writes every such section under one
+// spelling, General, which it reads back as that name.
+bool readsAsGeneral(QStringView section) {
+    constexpr char16_t general[] = u"general";
+    if (section.size() != qsizetype(std::size(general)) - 1) return false;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const char16_t c = section[i].unicode();
+        if ((c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c) != general[i]) return false;
+    }
+    return true;
+}
+
+// A key as it is named in a file the toolkit wrote: with the toolkit's own form of its slashes (none at
+// either end, never two together) and a first section that reads as General in one spelling. The old file
+// may spell a key otherwise than the new one names it, and two keys it spelt apart may be one in the new
+// file.
+QString writtenName(const QString& key) {
+    QStringList parts = key.split(u'/', Qt::SkipEmptyParts);
+    if (parts.size() > 1 && readsAsGeneral(parts[0])) parts[0] = QStringLiteral("General");
+    return parts.join(u'/');
+}
+
 } // namespace
 
 ReadBack readBack(const QString& path, const StoreContents& contents, QString& differing) {
     // Every line the toolkit writes ends with a line end, and every key stands on a line of its own: a file
     // cut short ends inside a line, or has lost whole lines and with them keys. A value carried over may come
     // back in another form (the toolkit reads some values as other kinds than it writes), so only its key is
-    // asked.
+    // asked, under the name the new file gives it.
     QFile raw(path);
     if (!raw.open(QIODevice::ReadOnly)) return ReadBack::CutShort;
     const qint64 size = raw.size();
@@ -91,12 +114,15 @@ ReadBack readBack(const QString& path, const StoreContents& contents, QString& d
         return ReadBack::CutShort;
     QSettings back(path, QSettings::IniFormat);
     back.setFallbacksEnabled(false);
+    QHash<QString, QString> named; // the name of each key of the new file -> its key there
+    for (const QString& k : back.allKeys())
+        named.insert(writtenName(k), k);
     for (const auto& [k, v] : contents.carried)
-        if (!back.contains(k)) return ReadBack::CutShort;
+        if (!named.contains(writtenName(k))) return ReadBack::CutShort;
     for (const auto& [k, v] : contents.own)
-        if (!back.contains(k)) return ReadBack::CutShort;
+        if (!named.contains(writtenName(k))) return ReadBack::CutShort;
     for (const auto& [k, v] : contents.own) {
-        const QVariant read = back.value(k);
+        const QVariant read = back.value(named.value(writtenName(k)));
         if (read.typeId() != QMetaType::QString || read.toString() != v) {
             differing = k;
             return ReadBack::Differs;

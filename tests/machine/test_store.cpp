@@ -7,6 +7,7 @@
 #include "windows/sidewindows.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -134,6 +136,185 @@ struct Run {
     Vel vel;
 };
 
+// A record file as a hand, another program or a damaged disk may leave it, drawn from `g`: sections and keys
+// in every spelling the toolkit reads (General among them, in many), comments, garbage, duplicates, any line
+// end or none at the end, a byte-order mark, NUL, invalid UTF-8 and now and then a line of 1 MiB, with the
+// seat's section somewhere among them.
+QByteArray drawRecord(std::mt19937& g) {
+    const auto pick = [&](const auto& pool) { return QByteArray(pool[g() % std::size(pool)]); };
+    const auto chance = [&](unsigned in) { return g() % in == 0; };
+    static const char* const sections[] = {"player2",
+                                           "extra",
+                                           "General",
+                                           "general",
+                                           "GENERAL",
+                                           "%general",
+                                           "%GENERAL",
+                                           "%General",
+                                           "%67eneral",
+                                           "%U0067eneral",
+                                           "%47ENERAL",
+                                           "gen%65ral",
+                                           "GeNeRaL",
+                                           "general/x",
+                                           "%general/x",
+                                           "%67eneral/x",
+                                           "",
+                                           "/",
+                                           "a b",
+                                           " padded ",
+                                           "\xc3\xa9t\xc3\xa9",
+                                           "%U00e9t%U00e9",
+                                           "%",
+                                           "%zz",
+                                           "%U",
+                                           "a;b",
+                                           "#x",
+                                           "a\\b",
+                                           "a/b",
+                                           "player1",
+                                           "\xff\xfe",
+                                           "\xc3",
+                                           "[x]",
+                                           "x]y"};
+    static const char* const keys[] = {"k",    "K",    "key", "Key",  "%U00e9", "\xc3\xa9", "a\\b", "a/b",
+                                       "%20k", " sp ", "%",   "%zz",  "bank",   "games",    "x",    "X",
+                                       "",     "\\",   "/",   "a//b", "%2F",    "\xff",     "k;c",  "k#c"};
+    static const char* const bits[] = {"a",
+                                       " ",
+                                       "\t",
+                                       "\"",
+                                       ",",
+                                       "@",
+                                       "\\",
+                                       ";",
+                                       "#",
+                                       "=",
+                                       "%",
+                                       "U",
+                                       "[",
+                                       "]",
+                                       "\xff",
+                                       "\xc3",
+                                       "\xc3\xa9",
+                                       "\xe2\x82\xac",
+                                       "\x01",
+                                       "@Invalid()",
+                                       "@ByteArray(x)",
+                                       "@Point(1 2)",
+                                       "@@",
+                                       "\\n",
+                                       "\\x41",
+                                       "\\0",
+                                       "0",
+                                       "f"};
+    const auto text = [&](const char* const* pool, std::size_t size) {
+        QByteArray t;
+        for (int n = int(g() % 6); n > 0; --n)
+            t += pool[g() % size];
+        return t;
+    };
+    const auto value = [&] {
+        QByteArray v;
+        for (int n = int(g() % 8); n > 0; --n)
+            v += pick(bits);
+        if (chance(40)) v += '\0';
+        if (chance(120)) v += QByteArray(1 << 20, 'v');
+        return v;
+    };
+    static const char* const ends[] = {"\n", "\r\n", "\r"};
+    const QByteArray fileEnd = pick(ends);
+    const bool mixedEnds = chance(6);
+    QList<QByteArray> lines;
+    const auto keyLines = [&](int most) {
+        for (int n = int(g() % most); n > 0; --n) {
+            switch (g() % 10) {
+            case 0:
+                lines << "; a comment " + value();
+                break;
+            case 1:
+                lines << "# " + value();
+                break;
+            case 2:
+                lines << (chance(2) ? QByteArray() : QByteArray("no equals sign here"));
+                break;
+            default:
+                lines << (chance(3) ? text(keys, std::size(keys)) : pick(keys)) + (chance(8) ? " = " : "=") +
+                             value();
+            }
+        }
+    };
+    if (chance(3)) keyLines(4); // before any section
+    const int blocks = int(g() % 6);
+    const int seatAt = int(g() % (blocks + 1));
+    for (int b = 0; b <= blocks; ++b) {
+        if (b == seatAt)
+            lines << "[player1]"
+                  << "bank=77"
+                  << "games=4"
+                  << "currentplayer=Ann";
+        if (b == blocks) break;
+        lines << "[" + (chance(4) ? text(sections, std::size(sections)) : pick(sections)) +
+                     (chance(20) ? "" : "]");
+        keyLines(5);
+    }
+    QByteArray file = chance(8) ? "\xef\xbb\xbf" : "";
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        file += lines[i];
+        if (i + 1 < lines.size() || !chance(4)) file += mixedEnds ? pick(ends) : fileEnd;
+    }
+    return file;
+}
+
+// Every key of an INI file as the toolkit reads it, with its value as the toolkit streams it (so that values
+// that equal nothing, themselves included, can be compared); read from a copy, which the toolkit has not
+// seen.
+QMap<QString, QByteArray> keysOf(const QString& path) {
+    const QString copy = path + ".seen";
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy)) return {};
+    QMap<QString, QByteArray> seen;
+    {
+        QSettings s(copy, QSettings::IniFormat);
+        for (const QString& k : s.allKeys()) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << s.value(k);
+            seen.insert(k, bytes);
+        }
+    }
+    QFile::remove(copy);
+    return seen;
+}
+
+// The section lines of a drawn record, to name it in a failure: printable ASCII kept, the rest escaped.
+QString sectionsOf(const QByteArray& raw) {
+    QStringList shown;
+    for (const QByteArray& line : QByteArray(raw).replace('\r', '\n').split('\n')) {
+        if (!line.startsWith('[')) continue;
+        QString s;
+        for (const char c : line.left(40))
+            s +=
+                c >= 0x20 && c < 0x7f ? QString(QChar(c)) : QString("\\x%1").arg(uchar(c), 2, 16, QChar('0'));
+        shown << s;
+    }
+    return shown.join(' ');
+}
+
+constexpr int drawnFiles = 400;
+constexpr unsigned drawSeed = 26;
+const QMap<QString, QString> seatValues{{"player1/bank", "5"}, {"player1/games", "12"}};
+
+// A store on `raw`, the record in `base`, with the seat's new values written and not yet saved.
+std::unique_ptr<IniSettings> storeOnDrawn(const QString& base, const QByteArray& raw) {
+    QDir().mkpath(base + "/" + org);
+    spill(base + "/" + org + "/velplay.ini", raw);
+    auto s = std::make_unique<IniSettings>(org, base);
+    for (auto it = seatValues.cbegin(); it != seatValues.cend(); ++it)
+        s->write("velplay", it.key().section('/', 0, 0), it.key().section('/', 1), it.value());
+    return s;
+}
+
 FrmVelOptions& openOptions(Vel& v) {
     v.mnuplayer_Click();
     Q_ASSERT(v.side && v.side->frmveloptions);
@@ -151,10 +332,13 @@ class TestStore : public QObject {
     void killedRunIsRestored();
     void refusedWriteKeepsTheRecord_data();
     void refusedWriteKeepsTheRecord();
+    void recordWithAnOddValueIsSavedAtTheEnd_data();
     void recordWithAnOddValueIsSavedAtTheEnd();
     void typedTextIsStoredAsItReadsBack_data();
     void typedTextIsStoredAsItReadsBack();
     void anyTextReadsBackAsTheGameSawIt();
+    void anyRecordTheToolkitReadsIsSavedAgain();
+    void anyRecordCutShortIsRefused();
     void readBackTellsWhatWentWrong_data();
     void readBackTellsWhatWentWrong();
     void unmakeableFolderIsToldOnce();
@@ -203,6 +387,11 @@ void TestStore::store_data() {
         << "";
     QTest::newRow("values the toolkit reads as other kinds: a @Variant double that is not a number")
         << "odd:b=@Variant(\\0\\0\\0\\x6\\x7f\\xf8\\0\\0\\0\\0\\0\\0)" << int(C::Taken) << "77" << true << "";
+    // A section the toolkit reads as General in another spelling: it names the key General/odd in the new
+    // file, whatever the old file spelt.
+    for (const char* spelt : {"%general", "%GENERAL", "%67eneral"})
+        QTest::newRow(qPrintable(QString("a section read as General, spelt [%1]").arg(spelt)))
+            << QString("section:") + spelt << int(C::Taken) << "77" << true << "";
     QTest::newRow("the recovery copy is a FIFO")
         << "recoveryfifo" << int(C::Taken) << "77" << false << "velplay-recovery.ini is not a regular file";
 }
@@ -260,6 +449,8 @@ void TestStore::store() {
                           "quoted=\"x, y\"\nat=@@text\n");
     } else if (setup.startsWith("odd:")) {
         spill(record, seat1 + "[odd]\n" + setup.mid(4).toLatin1() + "\n");
+    } else if (setup.startsWith("section:")) {
+        spill(record, seat1 + "[" + setup.mid(8).toLatin1() + "]\nodd=1\n");
     } else if (setup == "garbage") {
         spill(record, "this is not a line of settings\n===\n[unclosed\n" + seat1 + "\x01\x02 nonsense\n");
     }
@@ -328,13 +519,15 @@ void TestStore::store() {
     // path over the file).
     const QStringList others = setup == "kinds" ? QStringList{"kinds/list",    "kinds/bytes",  "kinds/point",
                                                               "kinds/nothing", "kinds/quoted", "kinds/at"}
-                               : setup.startsWith("odd:") ? QStringList{"odd/b"}
-                                                          : QStringList{};
+                               : setup.startsWith("odd:")     ? QStringList{"odd/b"}
+                               : setup.startsWith("section:") ? QStringList{"General/odd"}
+                                                              : QStringList{};
     const QString copy = tmp.path() + "/copy.ini";
     QVERIFY(QFile::copy(record, copy));
     QSettings kept(copy, QSettings::IniFormat);
     for (const QString& k : others)
         QVERIFY2(kept.contains(k), qPrintable(k + " is gone"));
+    if (setup.startsWith("section:")) QCOMPARE(kept.value("General/odd").toString(), QString("1"));
 }
 
 void TestStore::killedRunIsRestored_data() {
@@ -536,14 +729,25 @@ void TestStore::refusedWriteKeepsTheRecord() {
     if (lastLine) QCOMPARE(again.read("velplay", "zz", "last"), QString(200, 'z'));
 }
 
-// A value the game knows nothing of, which the toolkit reads as a list of other kinds than it writes back, is
-// left in the record by hand: a coin and an end by a signal are saved all the same, and the value is kept.
+void TestStore::recordWithAnOddValueIsSavedAtTheEnd_data() {
+    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<QString>("kept"); // the key as the toolkit names it in the new file
+    QTest::newRow("a list whose element starts with @") << QByteArray("[extra]\nb=@x, y\n") << "extra/b";
+    QTest::newRow("a section read as General, spelt [%general]")
+        << QByteArray("[%general]\nodd=1\n") << "General/odd";
+}
+
+// What the game knows nothing of, which the toolkit reads back in another form than the file spelt it (a
+// list of other kinds than it writes back, a section under another name), is left in the record by hand: a
+// coin and an end by a signal are saved all the same, and the key is kept.
 void TestStore::recordWithAnOddValueIsSavedAtTheEnd() {
+    QFETCH(QByteArray, extra);
+    QFETCH(QString, kept);
     QTemporaryDir tmp;
     const QString folder = tmp.path() + "/" + org;
     const QString record = folder + "/velplay.ini";
     QVERIFY(QDir().mkpath(folder));
-    spill(record, "[player1]\nbank=500\namountinvested=500\ncurrentplayer=Ann\n[extra]\nb=@x, y\n");
+    spill(record, "[player1]\nbank=500\namountinvested=500\ncurrentplayer=Ann\n" + extra);
     FakeServices fakes;
     art::load();
     {
@@ -558,7 +762,9 @@ void TestStore::recordWithAnOddValueIsSavedAtTheEnd() {
     }
     IniSettings again(org, tmp.path());
     QCOMPARE(again.read("velplay", "player1", "bank"), QString("520"));
-    QVERIFY2(slurp(record).contains("[extra]\nb="), slurp(record).constData());
+    const QString copy = tmp.path() + "/copy.ini";
+    QVERIFY(QFile::copy(record, copy));
+    QVERIFY2(QSettings(copy, QSettings::IniFormat).contains(kept), slurp(record).constData());
     QVERIFY(!QFile::exists(folder + "/velplay-recovery.ini"));
 }
 
@@ -627,6 +833,117 @@ void TestStore::anyTextReadsBackAsTheGameSawIt() {
         QCOMPARE(again.read("velplay", "texts", QString::number(i)), seen[i]);
 }
 
+// Record files drawn from a fixed seed, each saved with new values of the seat's. The toolkit is the judge:
+// what it reads of the old file, written afresh with the same values, must be what the saved record holds,
+// key for key under the names the toolkit gives them, and value for value; the seat's values read back
+// exactly.
+void TestStore::anyRecordTheToolkitReadsIsSavedAgain() {
+    std::mt19937 g(drawSeed);
+    QTemporaryDir tmp;
+    QStringList failures;
+    int withGeneral = 0;
+    for (int i = 0; i < drawnFiles; ++i) {
+        const QByteArray raw = drawRecord(g);
+        const QString base = tmp.path() + "/" + QString::number(i);
+        const QString record = base + "/" + org + "/velplay.ini";
+
+        // The toolkit's own save of the same: every key it reads, set again in a file of its own.
+        const QString judge = base + "/judge.ini";
+        QVERIFY(QDir().mkpath(base));
+        spill(base + "/old.ini", raw);
+        {
+            QSettings old(base + "/old.ini", QSettings::IniFormat);
+            QSettings fresh(judge, QSettings::IniFormat);
+            for (const QString& k : old.allKeys())
+                if (!k.isEmpty()) fresh.setValue(k, old.value(k));
+            for (auto it = seatValues.cbegin(); it != seatValues.cend(); ++it)
+                fresh.setValue(it.key(), it.value());
+        }
+        const QMap<QString, QByteArray> expected = keysOf(judge);
+        if (std::any_of(expected.keyBegin(), expected.keyEnd(),
+                        [](const QString& k) { return k.startsWith("General/"); }))
+            ++withGeneral;
+
+        const auto s = storeOnDrawn(base, raw);
+        QString problem;
+        if (!s->flush("velplay")) {
+            problem = "refused: " + s->problem("velplay");
+        } else {
+            const QMap<QString, QByteArray> saved = keysOf(record);
+            QVERIFY(QFile::copy(record, record + ".own"));
+            QSettings back(record + ".own", QSettings::IniFormat);
+            for (auto it = seatValues.cbegin(); it != seatValues.cend() && problem.isEmpty(); ++it) {
+                const QVariant v = back.value(it.key());
+                if (v.typeId() != QMetaType::QString || v.toString() != it.value())
+                    problem = it.key() + " read back as " + v.toString();
+            }
+            for (auto it = expected.cbegin(); it != expected.cend() && problem.isEmpty(); ++it) {
+                if (!saved.contains(it.key()))
+                    problem = it.key() + " is gone";
+                else if (saved[it.key()] != it.value())
+                    problem = it.key() + " has another value";
+            }
+            for (auto it = saved.cbegin(); it != saved.cend() && problem.isEmpty(); ++it)
+                if (!expected.contains(it.key())) problem = it.key() + " was not in the old file";
+        }
+        if (!problem.isEmpty()) failures << QString("file %1 (%2): %3").arg(i).arg(sectionsOf(raw), problem);
+    }
+    // The draw holds the spellings it is meant to: files with sections read as General in other spellings.
+    QVERIFY2(withGeneral > drawnFiles / 10, qPrintable(QString("%1 files with General").arg(withGeneral)));
+    QVERIFY2(failures.isEmpty(),
+             qPrintable(QString("%1 of %2 files:\n").arg(failures.size()).arg(drawnFiles) +
+                        failures.mid(0, 5).join('\n')));
+}
+
+// The same files, each saved again with the new file cut short by the system: at every line's end and inside
+// every line. Every cut is refused, and the old record stays as it was.
+void TestStore::anyRecordCutShortIsRefused() {
+    std::mt19937 g(drawSeed);
+    std::mt19937 cuts(drawSeed + 1);
+    QTemporaryDir tmp;
+    QStringList failures;
+    int tried = 0;
+    for (int i = 0; i < drawnFiles; ++i) {
+        const QByteArray raw = drawRecord(g);
+        // The whole new file, from the same save with room to spare.
+        const QString spare = tmp.path() + "/whole" + QString::number(i);
+        QVERIFY2(storeOnDrawn(spare, raw)->flush("velplay"), qPrintable(QString("file %1 not saved").arg(i)));
+        const QByteArray whole = slurp(spare + "/" + org + "/velplay.ini");
+        QList<qsizetype> at;
+        for (qsizetype start = 0; start < whole.size();) {
+            const qsizetype end = whole.indexOf('\n', start) + 1;
+            if (end - start > 1) at << start + qsizetype(cuts() % (end - start - 1)) + 1;
+            if (end < whole.size()) at << end;
+            start = end;
+        }
+        const QString base = tmp.path() + "/" + QString::number(i);
+        const auto s = storeOnDrawn(base, raw);
+        for (const qsizetype n : at) {
+            ++tried;
+            bool saved = false;
+            {
+                FileSizeLimit cut{rlim_t(n)};
+                QVERIFY(cut.active);
+                saved = s->flush("velplay");
+            }
+            const QByteArray left = slurp(base + "/" + org + "/velplay.ini");
+            if (saved || left != raw) {
+                failures << QString("file %1 (%2), cut at %3 of %4: %5")
+                                .arg(i)
+                                .arg(sectionsOf(raw))
+                                .arg(n)
+                                .arg(whole.size())
+                                .arg(saved ? "saved" : "the old record changed");
+                break;
+            }
+        }
+    }
+    QVERIFY2(
+        failures.isEmpty(),
+        qPrintable(QString("%1 of %2 files (%3 cuts):\n").arg(failures.size()).arg(drawnFiles).arg(tried) +
+                   failures.mid(0, 5).join('\n')));
+}
+
 void TestStore::readBackTellsWhatWentWrong_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("own"); // "key=value"
@@ -654,6 +971,19 @@ void TestStore::readBackTellsWhatWentWrong_data() {
         << whole << seat << QStringList{"odd/b", "odd/gone"} << int(R::CutShort);
     QTest::newRow("empty, where something was written")
         << QByteArray() << seat << QStringList{} << int(R::CutShort);
+    // Keys carried from sections the toolkit read as General in other spellings, which it writes as General.
+    const QByteArray general = "[%General]\nodd=1\n\n" + whole;
+    QTest::newRow("keys carried over from sections read as General, under the new file's name")
+        << general << seat << QStringList{"general/odd", "GENERAL/odd", "General/odd", "odd/b"}
+        << int(R::Holds);
+    QTest::newRow("a key carried over from a section read as General, missing")
+        << general << seat << QStringList{"general/odd", "general/gone"} << int(R::CutShort);
+    QTest::newRow("a key carried over in another letter case than the new file's")
+        << general << seat << QStringList{"general/ODD"} << int(R::CutShort);
+    QTest::newRow("a key carried over from another section in another letter case")
+        << whole << seat << QStringList{"Odd/b"} << int(R::CutShort);
+    QTest::newRow("a key carried over with its slashes in another form")
+        << whole << seat << QStringList{"/odd//b/"} << int(R::Holds);
 }
 
 // The verdict on a file just written, on files made to order.
