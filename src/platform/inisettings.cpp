@@ -192,7 +192,7 @@ QString IniSettings::read(const QString& app, const QString& section, const QStr
 
 bool IniSettings::write(const QString& app, const QString& section, const QString& key,
                         const QString& value) {
-    file(app).written.insert(section + "/" + key, storable(value));
+    file(app).written.insert(section + "/" + key, kept(value));
     return true;
 }
 

@@ -52,6 +52,7 @@ class IniSettings : public SettingsStore {
     bool readable(const QString& app) override;
     QString problem(const QString& app) override;
     QString location(const QString& app) override;
+    QString kept(const QString& text) override { return storable(text); }
     bool writeRecovery(const QMap<QString, QString>& values) override;
     Recovery readRecovery() override;
     bool removeRecovery() override;

@@ -82,6 +82,8 @@ class SettingsStore {
     }
     // Where `app`'s values are kept, for messages.
     virtual QString location(const QString& app) { return app; }
+    // A text as the store keeps it: what a read gives back once the text is written.
+    virtual QString kept(const QString& text) { return text; }
 
     // The recovery copy of the current seat, kept beside the record while the game runs. Writing it replaces
     // the whole copy at once.

@@ -375,7 +375,8 @@ void FrmVelOptions::sounds_Click(int Index) {
 void FrmVelOptions::player1_KeyPress(qint16& KeyAscii) {
     if (KeyAscii != 13 || !takesInput()) return;
     KeyAscii = 0;
-    const QString typed = player1->text();
+    // Judged and shown as the record will hold it.
+    const QString typed = vel.svc.settings.kept(player1->text());
     if (typed.size() < 1) {
         vel.svc.dialogs.information(this, appTitle, "Nothing Entered");
         showCurrentPlayerLabel();

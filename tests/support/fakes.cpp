@@ -46,8 +46,8 @@ bool MemorySettings::write(const QString& app, const QString& section, const QSt
     const QString p = path(app, section, key);
     writes.append(p);
     if (refused.contains(p)) return false;
-    values.insert(p, value);
-    unflushed.insert(p, value);
+    values.insert(p, kept(value));
+    unflushed.insert(p, kept(value));
     return true;
 }
 

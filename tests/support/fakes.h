@@ -1,6 +1,7 @@
 #pragma once
 // Test doubles for the platform services. Time belongs to FakePacer: nothing here sleeps for real.
 
+#include "platform/inisettings.h"
 #include "platform/services.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,8 @@ class MemorySettings : public SettingsStore {
         return failFlush || claimResult == Claim::Unavailable ? failReason : QString();
     }
     QString location(const QString& app) override { return "/store/" + app + ".ini"; }
+    // Texts are kept as the record's file keeps them.
+    QString kept(const QString& text) override { return storable(text); }
     bool writeRecovery(const QMap<QString, QString>& values) override;
     Recovery readRecovery() override;
     bool removeRecovery() override;

@@ -897,6 +897,17 @@ void TestWindows::nameEntry_data() {
     QTest::newRow("blanks only") << "   "
                                  << ""
                                  << "   ";
+    // U+FEFF shows nothing, and the record leaves it out: the name is judged and shown as the record holds
+    // it.
+    const QString bom(QChar(0xFEFF));
+    QTest::newRow("only what the record leaves out") << bom + bom << "Nothing Entered"
+                                                     << "Bob";
+    QTest::newRow("what the record leaves out, inside") << "An" + bom + "n"
+                                                        << ""
+                                                        << "Ann";
+    QTest::newRow("13 characters, 12 as the record holds them") << "abcdef" + bom + "ghijkl"
+                                                                << ""
+                                                                << "abcdefghijkl";
 }
 
 void TestWindows::nameEntry() {
@@ -907,7 +918,11 @@ void TestWindows::nameEntry() {
     Vel& v = f.start({{"currentplayer", "Bob"}, {"bank", "150"}});
     FrmVelOptions& w = openOptions(v);
     const int writes = recordWrites(f);
-    QTest::keyClicks(w.player1, typed);
+    for (const QChar c : typed) // a key each; one outside Latin-1 as the key that types it
+        if (c.unicode() < 0x100)
+            QTest::keyClick(w.player1, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w.player1, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QCOMPARE(w.player1->text(), typed); // other keys reach the box and show nothing
     QVERIFY(f.fakes.dialogs.boxes.isEmpty());
     v.meters.PANELBANK->setCaption("");
