@@ -301,8 +301,17 @@ QString sectionsOf(const QByteArray& raw) {
     return shown.join(' ');
 }
 
-constexpr int drawnFiles = 400;
-constexpr unsigned drawSeed = 26;
+// The drawn record files, the same for every test that asks for them.
+const QList<QByteArray>& drawnRecords() {
+    static const QList<QByteArray> files = [] {
+        std::mt19937 g(26);
+        QList<QByteArray> drawn;
+        for (int i = 0; i < 400; ++i)
+            drawn << drawRecord(g);
+        return drawn;
+    }();
+    return files;
+}
 const QMap<QString, QString> seatValues{{"player1/bank", "5"}, {"player1/games", "12"}};
 
 // A store on `raw`, the record in `base`, with the seat's new values written and not yet saved.
@@ -838,12 +847,12 @@ void TestStore::anyTextReadsBackAsTheGameSawIt() {
 // key for key under the names the toolkit gives them, and value for value; the seat's values read back
 // exactly.
 void TestStore::anyRecordTheToolkitReadsIsSavedAgain() {
-    std::mt19937 g(drawSeed);
+    const QList<QByteArray>& records = drawnRecords();
     QTemporaryDir tmp;
     QStringList failures;
     int withGeneral = 0;
-    for (int i = 0; i < drawnFiles; ++i) {
-        const QByteArray raw = drawRecord(g);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QByteArray& raw = records[i];
         const QString base = tmp.path() + "/" + QString::number(i);
         const QString record = base + "/" + org + "/velplay.ini";
 
@@ -889,22 +898,23 @@ void TestStore::anyRecordTheToolkitReadsIsSavedAgain() {
         if (!problem.isEmpty()) failures << QString("file %1 (%2): %3").arg(i).arg(sectionsOf(raw), problem);
     }
     // The draw holds the spellings it is meant to: files with sections read as General in other spellings.
-    QVERIFY2(withGeneral > drawnFiles / 10, qPrintable(QString("%1 files with General").arg(withGeneral)));
+    QVERIFY2(withGeneral > records.size() / 10,
+             qPrintable(QString("%1 files with General").arg(withGeneral)));
     QVERIFY2(failures.isEmpty(),
-             qPrintable(QString("%1 of %2 files:\n").arg(failures.size()).arg(drawnFiles) +
+             qPrintable(QString("%1 of %2 files:\n").arg(failures.size()).arg(records.size()) +
                         failures.mid(0, 5).join('\n')));
 }
 
 // The same files, each saved again with the new file cut short by the system: at every line's end and inside
 // every line. Every cut is refused, and the old record stays as it was.
 void TestStore::anyRecordCutShortIsRefused() {
-    std::mt19937 g(drawSeed);
-    std::mt19937 cuts(drawSeed + 1);
+    const QList<QByteArray>& records = drawnRecords();
+    std::mt19937 cuts(27);
     QTemporaryDir tmp;
     QStringList failures;
     int tried = 0;
-    for (int i = 0; i < drawnFiles; ++i) {
-        const QByteArray raw = drawRecord(g);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QByteArray& raw = records[i];
         // The whole new file, from the same save with room to spare.
         const QString spare = tmp.path() + "/whole" + QString::number(i);
         QVERIFY2(storeOnDrawn(spare, raw)->flush("velplay"), qPrintable(QString("file %1 not saved").arg(i)));
@@ -938,10 +948,10 @@ void TestStore::anyRecordCutShortIsRefused() {
             }
         }
     }
-    QVERIFY2(
-        failures.isEmpty(),
-        qPrintable(QString("%1 of %2 files (%3 cuts):\n").arg(failures.size()).arg(drawnFiles).arg(tried) +
-                   failures.mid(0, 5).join('\n')));
+    QVERIFY2(failures.isEmpty(),
+             qPrintable(
+                 QString("%1 of %2 files (%3 cuts):\n").arg(failures.size()).arg(records.size()).arg(tried) +
+                 failures.mid(0, 5).join('\n')));
 }
 
 void TestStore::readBackTellsWhatWentWrong_data() {
