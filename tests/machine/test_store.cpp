@@ -266,9 +266,16 @@ QByteArray drawRecord(std::mt19937& g) {
     return file;
 }
 
-// Every key of an INI file as the toolkit reads it, with its value as the toolkit streams it (so that values
-// that equal nothing, themselves included, can be compared); read from a copy, which the toolkit has not
-// seen.
+// A value as the toolkit streams it, so that values that equal nothing, themselves included, can be compared.
+QByteArray streamed(const QVariant& value) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << value;
+    return bytes;
+}
+
+// Every key of an INI file as the toolkit reads it, with its value streamed; read from a copy, which the
+// toolkit has not seen.
 QMap<QString, QByteArray> keysOf(const QString& path) {
     const QString copy = path + ".seen";
     QFile::remove(copy);
@@ -276,12 +283,8 @@ QMap<QString, QByteArray> keysOf(const QString& path) {
     QMap<QString, QByteArray> seen;
     {
         QSettings s(copy, QSettings::IniFormat);
-        for (const QString& k : s.allKeys()) {
-            QByteArray bytes;
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            out << s.value(k);
-            seen.insert(k, bytes);
-        }
+        for (const QString& k : s.allKeys())
+            seen.insert(k, streamed(s.value(k)));
     }
     QFile::remove(copy);
     return seen;
@@ -879,13 +882,9 @@ void TestStore::anyRecordTheToolkitReadsIsSavedAgain() {
             problem = "refused: " + s->problem("velplay");
         } else {
             const QMap<QString, QByteArray> saved = keysOf(record);
-            QVERIFY(QFile::copy(record, record + ".own"));
-            QSettings back(record + ".own", QSettings::IniFormat);
-            for (auto it = seatValues.cbegin(); it != seatValues.cend() && problem.isEmpty(); ++it) {
-                const QVariant v = back.value(it.key());
-                if (v.typeId() != QMetaType::QString || v.toString() != it.value())
-                    problem = it.key() + " read back as " + v.toString();
-            }
+            for (auto it = seatValues.cbegin(); it != seatValues.cend() && problem.isEmpty(); ++it)
+                if (saved.value(it.key()) != streamed(QVariant(it.value())))
+                    problem = it.key() + " did not read back as the text " + it.value();
             for (auto it = expected.cbegin(); it != expected.cend() && problem.isEmpty(); ++it) {
                 if (!saved.contains(it.key()))
                     problem = it.key() + " is gone";

@@ -46,8 +46,9 @@ bool MemorySettings::write(const QString& app, const QString& section, const QSt
     const QString p = path(app, section, key);
     writes.append(p);
     if (refused.contains(p)) return false;
-    values.insert(p, kept(value));
-    unflushed.insert(p, kept(value));
+    const QString text = kept(value);
+    values.insert(p, text);
+    unflushed.insert(p, text);
     return true;
 }
 
